@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace gildmere {
+
+// The one random source of a window or a batch run: a 32-bit linear
+// congruential generator that starts from the same state every time and is
+// never reseeded, so the same presses give the same treasure in every run.
+// The number and order of draws are behaviour: each operation states its own.
+class RandomSource {
+public:
+    static constexpr std::uint32_t kMultiplier = 0x08088405u;
+
+    explicit RandomSource(std::uint32_t state = 0) : RandomState(state) {}
+
+    // Exactly one draw: the state advances first, and the advanced state
+    // gives floor(n * state / 2^32), a value in 0..n-1 (0 when n is 0).
+    std::uint32_t RandomBelow(std::uint32_t n)
+    {
+        RandomState = RandomState * kMultiplier + 1u;
+        ++m_draws;
+        return static_cast<std::uint32_t>((std::uint64_t{n} * RandomState) >> 32);
+    }
+
+    // The sum of `count` dice of `sides` sides, one draw per die. A face of 0
+    // counts as 1, so 1 comes up twice as often as any other face. count and
+    // sides are 16-bit signed values; count must fit 0..255, sides + 1 must
+    // fit 16 bits signed, each face 0..255 and the sum 16 bits signed, or
+    // RangeError (the first two before any draw).
+    std::int16_t DieRoll(int count, int sides);
+
+    // A percentile test with exactly one draw: true when DieRoll(1, 100) is
+    // at most `chance`. chance must fit 8 bits signed, or RangeError before
+    // the draw.
+    bool RollPercent(int chance);
+
+    std::uint32_t state() const { return RandomState; }
+    // Draws made since construction; lets tests and traces count them.
+    std::uint64_t draws() const { return m_draws; }
+
+    // While on, every DieRoll appends its faces (as counted) to a log that a
+    // trace reads. The draws are the same either way.
+    void setFaceLogging(bool on)
+    {
+        m_logFaces = on;
+        m_faces.clear();
+    }
+    const std::vector<std::uint8_t>& loggedFaces() const { return m_faces; }
+    void clearFaceLog() { m_faces.clear(); }
+
+private:
+    std::uint32_t RandomState;
+    std::uint64_t m_draws = 0;
+    bool m_logFaces = false;
+    std::vector<std::uint8_t> m_faces;
+};
+
+} // namespace gildmere

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "art/art_objects.h"
+#include "engine/random_source.h"
+#include "engine/range_error.h"
+#include "tests/support/recording_outputs.h"
+
+namespace gildmere {
+namespace {
+
+using testing::RecordingOutputs;
+
+TEST(ArtObjects, BandEdges)
+{
+    struct Case {
+        int roll, dice, sides, multiplier;
+    };
+    const Case cases[] = {
+        {1, 1, 10, 10},    {10, 1, 10, 10},   {11, 3, 6, 10},    {25, 3, 6, 10},
+        {26, 1, 6, 100},   {40, 1, 6, 100},   {41, 1, 10, 100},  {50, 1, 10, 100},
+        {51, 2, 6, 100},   {60, 2, 6, 100},   {61, 3, 6, 100},   {70, 3, 6, 100},
+        {71, 4, 6, 100},   {80, 4, 6, 100},   {81, 5, 6, 100},   {85, 5, 6, 100},
+        {86, 1, 4, 1000},  {90, 1, 4, 1000},  {91, 1, 6, 1000},  {95, 1, 6, 1000},
+        {96, 2, 4, 1000},  {99, 2, 4, 1000},  {100, 2, 6, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roll);
+        const auto& row = artValueRowFor(c.roll);
+        EXPECT_EQ(row.dice, c.dice);
+        EXPECT_EQ(row.sides, c.sides);
+        EXPECT_EQ(row.multiplier, c.multiplier);
+    }
+    EXPECT_THROW(artValueRowFor(0), RangeError);
+    EXPECT_THROW(artValueRowFor(101), RangeError);
+}
+
+TEST(ArtObjects, KindsByRoll)
+{
+    EXPECT_EQ(ArtKindTable[0], "Anklet");
+    EXPECT_EQ(ArtKindTable[13], "Orb");
+    EXPECT_EQ(ArtKindTable[26], "Rug");
+    EXPECT_EQ(ArtKindTable[29], "Statuette");
+    EXPECT_EQ(ArtKindTable[34], "Painting");
+}
+
+TEST(ArtObjects, FirstObjectsOfAAfterSixtyTwoDraws)
+{
+    RandomSource random;
+    for (int i = 0; i < 62; ++i)
+        random.RandomBelow(1);
+    RecordingOutputs out;
+    std::string scratch;
+    GetArtObjects(random, 3, out, scratch);
+    EXPECT_EQ(out.artLines, (std::vector<std::string>{"» Talisman worth 900 gold.",
+                                                      "» Crown worth 1000 gold.",
+                                                      "» Painting worth 70 gold."}));
+    EXPECT_EQ(random.draws(), 72u);
+}
+
+TEST(ArtObjects, CountLimits)
+{
+    RandomSource random(9);
+    RecordingOutputs out;
+    std::string scratch;
+    GetArtObjects(random, 0, out, scratch);
+    EXPECT_TRUE(out.artLines.empty());
+    EXPECT_THROW(GetArtObjects(random, 256, out, scratch), RangeError);
+    EXPECT_TRUE(out.artLines.empty());
+    EXPECT_EQ(random.draws(), 0u);
+}
+
+TEST(ArtObjects, LinesAreWellFormedAndValuesFitTheirBands)
+{
+    RandomSource random(4242);
+    RecordingOutputs out;
+    std::string scratch;
+    bool saw12000 = false;
+    for (int round = 0; round < 2000; ++round) {
+        out.artLines.clear();
+        const auto before = random.draws();
+        GetArtObjects(random, 20, out, scratch);
+        ASSERT_EQ(out.artLines.size(), 20u);
+        const auto used = random.draws() - before;
+        ASSERT_GE(used, 20u * 3u);
+        ASSERT_LE(used, 20u * 7u);
+        for (const auto& line : out.artLines) {
+            ASSERT_EQ(line.rfind("» ", 0), 0u) << line;
+            const auto worth = line.find(" worth ");
+            ASSERT_NE(worth, std::string::npos) << line;
+            ASSERT_LE(line.size(), 33u) << line; // 32 characters, » taking two bytes
+            const int value = std::stoi(line.substr(worth + 7));
+            ASSERT_GE(value, 10);
+            ASSERT_LE(value, 12000);
+            ASSERT_EQ(value % 10, 0);
+            saw12000 |= line == "» Painting worth 12000 gold.";
+        }
+    }
+    (void)saw12000; // rare; the band test covers the 2d6 x 1000 row
+}
+
+} // namespace
+} // namespace gildmere

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/random_source.h"
+#include "engine/range_error.h"
+#include "gems/gem_catalogue.h"
+#include "gems/gem_generation.h"
+#include "tests/support/recording_outputs.h"
+
+namespace gildmere {
+namespace {
+
+using testing::RecordingOutputs;
+
+struct GemFixture : ::testing::Test {
+    GemFixture() { catalogue.AssignGemValues(); }
+    GemCatalogue catalogue;
+    RandomSource random;
+    GemGenerator gems{random, catalogue};
+    RecordingOutputs out;
+};
+
+TEST(GemCatalogue, EmptyUntilAssigned)
+{
+    GemCatalogue catalogue;
+    EXPECT_FALSE(catalogue.filled());
+    EXPECT_EQ(catalogue.BaseValue(5), 0);
+    catalogue.AssignGemValues();
+    EXPECT_EQ(catalogue.GemClassName(5), "gem");
+    EXPECT_EQ(catalogue.BaseValue(5), 1000);
+    EXPECT_EQ(catalogue.GemClassName(6), "jewel");
+    EXPECT_EQ(catalogue.BaseValue(6), 5000);
+    EXPECT_EQ(catalogue.GemClassName(2).size(), 13u);
+}
+
+TEST(GemCatalogue, StonesByNumber)
+{
+    GemCatalogue catalogue;
+    catalogue.AssignGemValues();
+    struct Case {
+        int gemClass;
+        int stone;
+        std::string name, description;
+    };
+    const Case cases[] = {
+        {1, 12, "Turquoise", "aqua and dark mottled"},
+        {2, 13, "Zircon", "clear pale aqua"},
+        {3, 1, "Amber", "transparent"},
+        {3, 2, "Alexandrite", "dark green"},
+        {3, 11, "Tourmaline", "pale green, blue, brown or red"},
+        {4, 6, "Topaz", "golden yellow"},
+        {5, 6, "Sapphire", "clear to medium blue"},
+        {6, 8, "Star Sapphire", "white star highlighted translucent blue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stones = catalogue.Stones(c.gemClass);
+        ASSERT_EQ(static_cast<int>(stones.size()), GemCatalogue::stoneCount(c.gemClass));
+        EXPECT_EQ(stones[c.stone - 1].name, c.name);
+        EXPECT_EQ(stones[c.stone - 1].description, c.description);
+    }
+    // Three stones stand in classes 3 and 4 alike.
+    for (auto [fancy, precious] : {std::pair{6, 2}, {9, 3}, {10, 5}}) {
+        EXPECT_EQ(catalogue.Stones(3)[fancy - 1].name, catalogue.Stones(4)[precious - 1].name);
+        EXPECT_EQ(catalogue.Stones(3)[fancy - 1].description,
+                  catalogue.Stones(4)[precious - 1].description);
+    }
+}
+
+TEST_F(GemFixture, ThreeGemsFromStateZero)
+{
+    gems.GetGems(3, out);
+    EXPECT_EQ(out.gemLines,
+              (std::vector<std::string>{
+                  "» Azurite which is a opaque, mottled deep blue ornamental stone worth 5 gold.",
+                  "» Amethyst which is a purple crystal fancy stone worth 500 gold.",
+                  "» Lapis Lazuli which is a blue, yellow flecked ornamental stone worth 50 gold.",
+              }));
+    EXPECT_EQ(random.draws(), 15u);
+}
+
+TEST_F(GemFixture, NoGemsNoDraws)
+{
+    gems.GetGems(0, out);
+    EXPECT_TRUE(out.gemLines.empty());
+    EXPECT_EQ(random.draws(), 0u);
+    EXPECT_THROW(gems.GetGems(256, out), RangeError);
+    EXPECT_TRUE(out.gemLines.empty());
+    EXPECT_EQ(random.draws(), 0u);
+}
+
+TEST_F(GemFixture, ClassTableEdges)
+{
+    const std::pair<int, int> cases[] = {{1, 1},  {25, 1}, {26, 2}, {50, 2}, {51, 3},
+                                         {70, 3}, {71, 4}, {90, 4}, {91, 5}, {99, 5},
+                                         {100, 6}};
+    for (auto [roll, gemClass] : cases) {
+        gems.ConsultGemTable(static_cast<std::uint8_t>(roll));
+        EXPECT_EQ(gems.GemClass, gemClass) << "roll " << roll;
+    }
+    gems.GemClass = 4;
+    for (int roll : {0, 101, 255}) {
+        gems.ConsultGemTable(static_cast<std::uint8_t>(roll));
+        EXPECT_EQ(gems.GemClass, 4) << "roll " << roll << " must leave the class alone";
+    }
+}
+
+// Every value each class can take, by variation roll, raise die and cut die:
+// the float factors must still land on whole numbers.
+TEST_F(GemFixture, VariationValueTable)
+{
+    const std::map<int, std::vector<int>> allowed = {
+        {1, {50, 20, 11, 12, 13, 14, 15, 16, 9, 8, 7, 6, 5}},
+        {2, {100, 55, 60, 65, 70, 75, 80, 45, 40, 35, 30, 25, 10}},
+        {3, {500, 200, 110, 120, 130, 140, 150, 160, 90, 80, 70, 60, 50}},
+        {4, {1000, 550, 600, 650, 700, 750, 800, 450, 400, 350, 300, 250, 100}},
+        {5, {6000, 2000, 1100, 1200, 1300, 1400, 1500, 1600, 900, 800, 700, 600, 500}},
+        {6, {10000, 5500, 6000, 6500, 7000, 7500, 8000, 4500, 4000, 3500, 3000, 2500, 1000}},
+    };
+    for (const auto& [gemClass, values] : allowed) {
+        SCOPED_TRACE(gemClass);
+        std::set<int> seen;
+        for (int i = 0; i < 3000; ++i) {
+            gems.GemClass = static_cast<std::uint8_t>(gemClass);
+            gems.GemBaseValue = static_cast<std::int16_t>(gems.GetBaseValue());
+            const auto before = random.draws();
+            seen.insert(gems.GetVariationValue());
+            ASSERT_EQ(random.draws() - before, 3u);
+        }
+        EXPECT_EQ(seen, std::set<int>(values.begin(), values.end()));
+    }
+}
+
+TEST_F(GemFixture, StoneDrawReachesEveryStone)
+{
+    for (int gemClass = 1; gemClass <= 6; ++gemClass) {
+        std::set<int> seen;
+        gems.GemClass = static_cast<std::uint8_t>(gemClass);
+        for (int i = 0; i < 2000; ++i) {
+            gems.DetermineStoneType();
+            seen.insert(gems.StoneType);
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), GemCatalogue::stoneCount(gemClass));
+        EXPECT_EQ(*seen.begin(), 1);
+        EXPECT_EQ(*seen.rbegin(), GemCatalogue::stoneCount(gemClass));
+    }
+}
+
+} // namespace
+} // namespace gildmere

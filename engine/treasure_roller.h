@@ -52,7 +52,7 @@ private:
     std::uint16_t rollPortion(std::string_view name, const PortionRoll& portion);
 
     RandomSource m_random;
-    const TreasureTypeRows& m_table;
+    TreasureTypeRows m_table; // a copy, so a caller's table need not outlive the roller
     Hoard m_hoard;
     GemCatalogue m_catalogue;
     GemGenerator m_gems;

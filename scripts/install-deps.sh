@@ -16,7 +16,7 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         clang libclang-rt-14-dev valgrind
         desktop-file-utils appstream dpkg-dev file
-        g++-mingw-w64-x86-64-posix wine wine64
+        g++-mingw-w64-x86-64-posix wine wine64 x11-utils
     )
 fi
 

@@ -15,7 +15,7 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         clang libclang-rt-14-dev valgrind
-        desktop-file-utils appstream dpkg-dev file
+        desktop-file-utils appstream dpkg-dev file man-db python3
         g++-mingw-w64-x86-64-posix wine wine64 x11-utils
     )
 fi

@@ -1,0 +1,472 @@
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/treasure_roller.h"
+#include "tests/support/recording_outputs.h"
+#include "ui/gildmere_application.h"
+#include "ui/gildmere_form.h"
+
+using gildmere::TGildmereForm;
+using gildmere::TreasureTypeRows;
+using gildmere::TreasureTypeTable;
+
+namespace {
+
+// The seven fields a roll writes, in the order the roll writes them.
+const char* const kRolledFields[] = {"CopperLabel",   "SilverLabel", "GoldLabel",     "PlatinumLabel",
+                                     "GemLabel",      "ArtLabel",    "MagicItemLabel"};
+
+// Answers every message box that opens while it lives, noting what it showed.
+class BoxAnswerer {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    BoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(10);
+    }
+
+    QList<Seen> seen;
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    }
+
+    QTimer m_timer;
+};
+
+// Raises from inside an event, past any handler of the window's own.
+class Thrower : public QObject {
+public:
+    explicit Thrower(bool standard) : m_standard(standard) {}
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        if (m_standard)
+            throw std::runtime_error("Boom");
+        throw 42;
+    }
+
+private:
+    bool m_standard;
+};
+
+} // namespace
+
+class GildmereFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TGildmereForm> m_form;
+
+    void openWindow(const TreasureTypeRows& table = TreasureTypeTable)
+    {
+        m_form = std::make_unique<TGildmereForm>(table);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    template <typename T = QWidget>
+    T* control(const char* name) const
+    {
+        auto* widget = m_form->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control named %s", name);
+        return widget;
+    }
+
+    QList<QRadioButton*> typeButtons() const
+    {
+        return control<QGroupBox>("TreasureTypeRadioGroup")->findChildren<QRadioButton*>();
+    }
+
+    QRadioButton* typeButton(char letter) const { return typeButtons().at(letter - 'A'); }
+
+    void rollWith(char letter)
+    {
+        QTest::mouseClick(typeButton(letter), Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>("RollButton"), Qt::LeftButton);
+    }
+
+    QStringList fieldTexts() const
+    {
+        QStringList texts;
+        for (const char* name : kRolledFields)
+            texts << control<QLabel>(name)->text();
+        return texts;
+    }
+
+    QStringList lines(const char* list) const
+    {
+        return control<QPlainTextEdit>(list)->toPlainText().split(QLatin1Char('\n'));
+    }
+
+private slots:
+    void init() { openWindow(); }
+    void cleanup() { m_form.reset(); }
+
+    void startUpState()
+    {
+        QCOMPARE(m_form->objectName(), QStringLiteral("GildmereForm"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Gildmere"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Gildmere"));
+        QVERIFY(!m_form->windowIcon().isNull());
+
+        // A fixed dialog frame, centred, with no caption buttons.
+        QCOMPARE(m_form->size(), QSize(520, 366));
+        QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+        const Qt::WindowFlags flags = m_form->windowFlags();
+        QCOMPARE(m_form->windowType(), Qt::Dialog);
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        for (Qt::WindowType unwanted : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                        Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint})
+            QVERIFY(!flags.testFlag(unwanted));
+        const QPoint centre = m_form->screen()->availableGeometry().center();
+        QVERIFY2((m_form->geometry().center() - centre).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
+                                .arg(m_form->geometry().center().x())
+                                .arg(m_form->geometry().center().y())
+                                .arg(centre.x())
+                                .arg(centre.y())));
+
+        // "A" to "Z" in 13 columns of 2, filled down each column, "A" selected.
+        const QList<QRadioButton*> buttons = typeButtons();
+        QCOMPARE(buttons.size(), 26);
+        for (int i = 0; i < 26; ++i) {
+            QCOMPARE(buttons[i]->text(), QString(QChar(u'A' + i)));
+            const QRadioButton* top = buttons[i - i % 2];
+            QCOMPARE(buttons[i]->x(), top->x());
+            if (i % 2)
+                QVERIFY(buttons[i]->y() > top->y());
+            if (i >= 2)
+                QVERIFY(buttons[i]->x() > buttons[i - 2]->x());
+            QCOMPARE(buttons[i]->isChecked(), i == 0);
+        }
+
+        for (const char* name : kRolledFields)
+            QCOMPARE(control<QLabel>(name)->text(), QString());
+        QCOMPARE(control<QLabel>("ElectrumLabel")->text(), QString());
+
+        // An edit always holds one line: empty, it is the one empty line.
+        for (const char* name : {"GemsListMemo", "ArtListMemo"}) {
+            const auto* list = control<QPlainTextEdit>(name);
+            QCOMPARE(list->document()->blockCount(), 1);
+            QCOMPARE(list->toPlainText(), QString());
+            QVERIFY(!list->isReadOnly());
+            QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+            QCOMPARE(list->wordWrapMode(), QTextOption::WordWrap);
+        }
+
+        const auto* roll = control<QToolButton>("RollButton");
+        QCOMPARE(roll->focusPolicy(), Qt::NoFocus);
+        QVERIFY(roll->autoRaise());
+        QCOMPARE(roll->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(roll->text().simplified(), QStringLiteral("Roll Treasure"));
+        const auto* close = control<QPushButton>("CloseButton");
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+        QVERIFY(!close->icon().isNull());
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("rect");
+        struct Row {
+            const char* name;
+            const char* parent;
+            QRect rect;
+        };
+        const Row rows[] = {
+            {"Panel2", "GildmereForm", {0, 0, 520, 77}},
+            {"TreasureTypeRadioGroup", "Panel2", {2, 2, 438, 73}},
+            {"Panel9", "Panel2", {440, 2, 78, 73}},
+            {"RollButton", "Panel9", {6, 6, 65, 61}},
+            {"Panel1", "GildmereForm", {0, 77, 233, 257}},
+            {"Panel7", "Panel1", {2, 2, 27, 253}},
+            {"RotateLabel1", "Panel7", {4, 106, 16, 43}},
+            {"Label1", "Panel1", {40, 10, 46, 18}},
+            {"CopperLabel", "Panel1", {140, 8, 84, 21}},
+            {"Label2", "Panel1", {40, 32, 34, 18}},
+            {"SilverLabel", "Panel1", {140, 30, 84, 21}},
+            {"Label3", "Panel1", {40, 54, 57, 18}},
+            {"ElectrumLabel", "Panel1", {140, 52, 84, 21}},
+            {"Label4", "Panel1", {40, 76, 29, 18}},
+            {"GoldLabel", "Panel1", {140, 74, 84, 21}},
+            {"Label5", "Panel1", {40, 98, 56, 18}},
+            {"PlatinumLabel", "Panel1", {140, 96, 84, 21}},
+            {"Label6", "Panel1", {40, 120, 38, 18}},
+            {"GemLabel", "Panel1", {140, 118, 84, 21}},
+            {"Label7", "Panel1", {40, 142, 74, 18}},
+            {"ArtLabel", "Panel1", {140, 140, 84, 21}},
+            {"Label8", "Panel1", {40, 166, 77, 18}},
+            {"MagicItemLabel", "Panel1", {40, 186, 185, 65}},
+            {"Panel3", "GildmereForm", {233, 77, 287, 257}},
+            {"Panel5", "Panel3", {2, 2, 283, 125}},
+            {"Panel6", "Panel5", {2, 2, 27, 121}},
+            {"RotateLabel2", "Panel6", {4, 44, 16, 34}},
+            {"GemsListMemo", "Panel5", {29, 2, 252, 121}},
+            {"Panel4", "Panel3", {2, 127, 283, 128}},
+            {"Panel8", "Panel4", {2, 2, 27, 124}},
+            {"RotateLabel3", "Panel8", {4, 30, 16, 75}},
+            {"ArtListMemo", "Panel4", {29, 2, 252, 124}},
+            {"Panel10", "GildmereForm", {0, 334, 520, 32}},
+            {"CloseButton", "Panel10", {440, 4, 75, 25}},
+        };
+        for (const Row& row : rows)
+            QTest::addRow("%s", row.name) << QString::fromLatin1(row.parent) << row.rect;
+    }
+
+    void geometry()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QRect, rect);
+        const QWidget* widget = control(QTest::currentDataTag());
+        QCOMPARE(widget->parentWidget()->objectName(), parent);
+        QCOMPARE(widget->geometry(), rect);
+    }
+
+    // The window shows exactly what the roller writes, for the first roll
+    // after start.
+    void firstRoll_data()
+    {
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("gems");
+        QTest::addColumn<QString>("firstGem");
+        QTest::addColumn<QStringList>("art");
+
+        QTest::addRow("A") << 'A'
+                           << QStringList{"1000", " ", "1000", " ", "10", "3", "No"} << 10
+                           << QStringLiteral("» Rhodochrosite which is a light pink ornamental "
+                                             "stone worth 50 gold.")
+                           << QStringList{"» Talisman worth 900 gold.", "» Crown worth 1000 gold.",
+                                          "» Painting worth 70 gold."};
+        QTest::addRow("Z") << 'Z' << QStringList{"100", "100", "400", "100", "2", "4", "No"} << 2
+                           << QString() << QStringList();
+    }
+
+    void firstRoll()
+    {
+        QFETCH(char, letter);
+        QFETCH(QStringList, fields);
+        QFETCH(int, gems);
+        QFETCH(QString, firstGem);
+        QFETCH(QStringList, art);
+
+        rollWith(letter);
+        QCOMPARE(fieldTexts(), fields);
+        QCOMPARE(control<QLabel>("ElectrumLabel")->text(), QString());
+
+        gildmere::TreasureRoller roller;
+        roller.AssignGemValues();
+        gildmere::testing::RecordingOutputs expected;
+        roller.Roll(letter, expected);
+        auto toStrings = [](const std::vector<std::string>& v) {
+            QStringList out;
+            for (const std::string& s : v)
+                out << QString::fromStdString(s);
+            return out;
+        };
+        QCOMPARE(lines("GemsListMemo"), toStrings(expected.gemLines));
+        QCOMPARE(lines("ArtListMemo"), toStrings(expected.artLines));
+        QCOMPARE(lines("GemsListMemo").size(), gems);
+        if (!firstGem.isEmpty())
+            QCOMPARE(lines("GemsListMemo").front(), firstGem);
+        if (!art.isEmpty())
+            QCOMPARE(lines("ArtListMemo"), art);
+        QCOMPARE(typeButton(letter)->isChecked(), true);
+    }
+
+    void selectionKeptAcrossRolls()
+    {
+        rollWith('Q');
+        QTest::mouseClick(control<QToolButton>("RollButton"), Qt::LeftButton);
+        // A second click on the chosen letter cannot clear the choice.
+        QTest::mouseClick(typeButton('Q'), Qt::LeftButton);
+        for (const QRadioButton* button : typeButtons())
+            QCOMPARE(button->isChecked(), button->text() == QStringLiteral("Q"));
+    }
+
+    void typedTextStaysUntilNextRoll()
+    {
+        rollWith('A');
+        auto* art = control<QPlainTextEdit>("ArtListMemo");
+        art->moveCursor(QTextCursor::End);
+        QTest::keyClicks(art, QStringLiteral(" my note"));
+        QCOMPARE(lines("ArtListMemo").back(), QStringLiteral("» Painting worth 70 gold. my note"));
+
+        QTest::mouseClick(typeButton('B'), Qt::LeftButton);
+        QCOMPARE(lines("ArtListMemo").back(), QStringLiteral("» Painting worth 70 gold. my note"));
+
+        QTest::mouseClick(control<QToolButton>("RollButton"), Qt::LeftButton);
+        QVERIFY(!art->toPlainText().contains(QStringLiteral("my note")));
+    }
+
+    void closeEndsEventLoopWithZero_data()
+    {
+        QTest::addColumn<bool>("accessKey");
+        QTest::addRow("click") << false;
+        QTest::addRow("Alt+C") << true;
+    }
+
+    void closeEndsEventLoopWithZero()
+    {
+        QFETCH(bool, accessKey);
+        QTimer::singleShot(0, m_form.get(), [&] {
+            if (accessKey)
+                QTest::keyClick(m_form.get(), Qt::Key_C, Qt::AltModifier);
+            else
+                QTest::mouseClick(control<QPushButton>("CloseButton"), Qt::LeftButton);
+        });
+        QTimer watchdog;
+        watchdog.callOnTimeout([] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!m_form->isVisible());
+    }
+
+    void focusOrder()
+    {
+        QCOMPARE(QApplication::focusWidget(), typeButton('A'));
+        // The roll button takes no focus from a click.
+        QTest::mouseClick(control<QToolButton>("RollButton"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), typeButton('A'));
+
+        // The group is one stop, at whichever letter is chosen.
+        QTest::keyClick(typeButton('A'), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), typeButton('B'));
+        QVERIFY(typeButton('B')->isChecked());
+        const char* const order[] = {"ArtListMemo", "GemsListMemo", "CloseButton"};
+        for (int round = 0; round < 2; ++round) {
+            for (const char* name : order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), control(name));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), typeButton('B'));
+        }
+    }
+
+    void rollButtonColouredOnlyUnderPointer()
+    {
+        auto* roll = control<QToolButton>("RollButton");
+        // Coloured means a pixel well away from grey.
+        auto coloured = [&] {
+            const QImage image = roll->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() - c.blue() > 80)
+                        return true;
+                }
+            return false;
+        };
+        QTest::mouseMove(control("CloseButton"));
+        QTRY_VERIFY(!roll->underMouse());
+        QVERIFY(!coloured());
+        QTest::mouseMove(roll);
+        QTRY_VERIFY(roll->underMouse());
+        QVERIFY(coloured());
+    }
+
+    void rollErrorIsReportedAndNothingRolledBack()
+    {
+        // "B" rolls two gems, then more art objects than a roll can hold.
+        TreasureTypeRows table = TreasureTypeTable;
+        table[1] = {};
+        table[1].GemRoll = {1, 1, 2, 100};
+        table[1].ArtRoll = {1, 1, 300, 100};
+        openWindow(table);
+        rollWith('A');
+        const QStringList before = fieldTexts();
+
+        BoxAnswerer answerer;
+        rollWith('B');
+        QCOMPARE(answerer.seen.size(), 1);
+        const BoxAnswerer::Seen& box = answerer.seen.front();
+        QCOMPARE(box.title, QStringLiteral("Gildmere"));
+        QCOMPARE(box.text, QStringLiteral("Range check error."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(fieldTexts(), before);
+        QCOMPARE(lines("GemsListMemo").size(), 2);
+        QCOMPARE(lines("ArtListMemo"), QStringList{QString()});
+
+        // Usable again: the next roll goes through and shows.
+        rollWith('A');
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY(fieldTexts() != before);
+        QCOMPARE(typeButton('A')->isChecked(), true);
+    }
+
+    void lastResortGuardReports_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("std::exception") << true << QStringLiteral("Boom.");
+        QTest::addRow("anything else") << false << QStringLiteral("Unknown error.");
+    }
+
+    void lastResortGuardReports()
+    {
+        QFETCH(bool, standard);
+        QFETCH(QString, text);
+        Thrower thrower(standard);
+        BoxAnswerer answerer;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.front().title, QStringLiteral("Gildmere"));
+        QCOMPARE(answerer.seen.front().text, text);
+    }
+
+    // Leaves a picture of the window after the first roll of "A" in the
+    // build tree, to be looked at.
+    void renderToPng()
+    {
+        rollWith('A');
+        const QPixmap picture = m_form->grab();
+        QCOMPARE(picture.size(), QSize(520, 366));
+        QVERIFY(picture.save(QStringLiteral(GILDMERE_UI_TEST_OUTPUT "/gildmere_window.png")));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Fixed pixels everywhere, whatever the machine's screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    gildmere::GildmereApplication app(argc, argv);
+    GildmereFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "gildmere_form_test.moc"

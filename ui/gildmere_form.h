@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "engine/roll_outputs.h"
+#include "engine/treasure_roller.h"
+#include "engine/treasure_type_table.h"
+
+class QButtonGroup;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace gildmere {
+
+// The program's one window. It owns the roller and shows each roll in its
+// controls; the controls carry the names tests and the roll's outputs use.
+class TGildmereForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // `table` is the treasure-type table to roll by; tests hand in broken ones.
+    explicit TGildmereForm(const TreasureTypeRows& table = TreasureTypeTable,
+                           QWidget* parent = nullptr);
+
+    static constexpr int kClientWidth = 520;
+    static constexpr int kClientHeight = 366;
+
+public slots:
+    void RollButtonClick();
+    void CloseButtonClick();
+
+private:
+    // The roll writes straight into the window's controls.
+    class Outputs : public RollOutputs {
+    public:
+        void removeAllLines(LineList list) override;
+        void appendLine(LineList list, std::string_view line) override;
+        void setText(TextField field, std::string_view text) override;
+        void showFromTop();
+
+        QPlainTextEdit* gems = nullptr;
+        QPlainTextEdit* art = nullptr;
+        std::array<QLabel*, 7> fields{}; // indexed by TextField
+    };
+
+    void FormCreate();
+    void buildLayout();
+
+    TreasureRoller m_roller;
+    Outputs m_outputs;
+    QButtonGroup* m_treasureTypes = nullptr;
+    QToolButton* m_rollButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+};
+
+} // namespace gildmere

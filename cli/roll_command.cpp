@@ -1,0 +1,65 @@
+#include "cli/roll_command.h"
+
+#include <exception>
+#include <ostream>
+
+#include "cli/roll_options.h"
+#include "cli/roll_reports.h"
+#include "engine/treasure_roller.h"
+
+namespace gildmere::cli
+{
+
+int runRoll(std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    return runRoll(args, out, err, TreasureTypeTable);
+}
+
+int runRoll(std::span<const std::string> args, std::ostream &out, std::ostream &err,
+            const TreasureTypeRows &table)
+{
+    std::uint64_t number = 0;
+    char letter = ' ';
+    try {
+        const ParsedCommandLine command = parseRollOptions(args, out, err);
+        if (!command.options)
+            return command.exitStatus;
+        const RollOptions &options = *command.options;
+
+        TreasureRoller roller(options.seed, table);
+        roller.AssignGemValues();
+        const auto report = makeReport(options, roller, out);
+        try {
+            for (std::uint64_t pass = 0; pass < options.count && out; ++pass) {
+                for (const char typeLetter : options.sequence) {
+                    letter = typeLetter;
+                    report->beginRoll(++number, letter);
+                    roller.Roll(letter, *report);
+                    report->endRoll();
+                }
+            }
+            if (out)
+                report->finish();
+        } catch (...) {
+            report->rollFailed();
+            throw;
+        }
+        out.flush();
+        if (!out) {
+            err << "gildmere-roll: cannot write the output\n";
+            return kExitFailed;
+        }
+        return kExitOk;
+    } catch (const std::exception &error) {
+        err << "gildmere-roll: ";
+        if (number > 0)
+            err << "roll " << number << " (type " << letter << ") failed: ";
+        // The window reports an engine error with a full stop added.
+        err << oneLine(error.what()) << ".\n";
+    } catch (...) {
+        err << "gildmere-roll: unexpected error\n";
+    }
+    return kExitFailed;
+}
+
+} // namespace gildmere::cli

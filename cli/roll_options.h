@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace gildmere::cli
+{
+
+enum class OutputMode { Text, Json, Stats, Trace };
+
+inline constexpr std::uint64_t kMaxCount = 1'000'000'000;
+// Longer arguments are typing accidents or abuse; a long sequence is what
+// --count is for.
+inline constexpr std::size_t kMaxArgumentLength = 1000;
+
+struct RollOptions {
+    std::uint32_t seed = 0;
+    std::uint64_t count = 1;
+    OutputMode mode = OutputMode::Text;
+    std::string sequence; // the letters of every TYPES argument, in order
+};
+
+// What the command line asks for: rolls by `options`, or else the end of the
+// run with `exitStatus` after help, version or an error has been written.
+struct ParsedCommandLine {
+    std::optional<RollOptions> options;
+    int exitStatus = 0;
+};
+
+ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream &out,
+                                   std::ostream &err);
+
+// `value` fit for an error line: quoted, other bytes than printable ASCII
+// as \xHH, cut after a few dozen characters.
+std::string quotedValue(std::string_view value);
+
+// `text` with its line breaks made blanks, so an error stays one line.
+std::string oneLine(std::string text);
+
+} // namespace gildmere::cli

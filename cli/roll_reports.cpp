@@ -1,0 +1,506 @@
+#include "cli/roll_reports.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "art/art_objects.h"
+#include "engine/roll_trace.h"
+#include "engine/treasure_roller.h"
+
+namespace gildmere::cli
+{
+namespace
+{
+
+constexpr std::string_view kLinePrefix = "\u00BB ";
+
+// Left-aligned labels, so every value of a block starts in one column.
+void writeLabel(std::ostream &out, std::string_view indent, std::string_view label,
+                std::size_t width)
+{
+    out << indent << label;
+    for (std::size_t i = label.size(); i < width; ++i)
+        out << ' ';
+}
+
+void writeRight(std::ostream &out, std::string_view text, std::size_t width)
+{
+    for (std::size_t i = text.size(); i < width; ++i)
+        out << ' ';
+    out << text;
+}
+
+std::string_view fixed2(double value, char (&buffer)[32])
+{
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+    return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+template <typename Integer> std::string_view digits(Integer value, char (&buffer)[32])
+{
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+// The hoard as a game master reads it: numbers in one column, then the
+// window's gem and art lines unchanged.
+class TextReport : public RollReport
+{
+  public:
+    TextReport(TreasureRoller &roller, std::ostream &out) : m_roller(roller), m_out(out) {}
+
+    void removeAllLines(LineList list) override
+    {
+        if (list == LineList::GemsListMemo) {
+            m_gemLines.clear();
+            m_gemGold = 0;
+        } else {
+            m_artLines.clear();
+            m_artGold = 0;
+        }
+    }
+    void appendLine(LineList list, std::string_view line) override
+    {
+        if (list == LineList::GemsListMemo) {
+            m_gemLines.append("    ").append(line).push_back('\n');
+            m_gemGold += m_roller.gems().GemValue;
+        } else {
+            m_artLines.append("    ").append(line).push_back('\n');
+            m_artGold += readArtLine(line).value;
+        }
+    }
+    // The numbers are read from the hoard: the window's blank for 0 would
+    // read as a missing value on paper.
+    void setText(TextField, std::string_view) override {}
+
+    void beginRoll(std::uint64_t number, char letter) override
+    {
+        m_number = number;
+        m_letter = letter;
+    }
+    void endRoll() override
+    {
+        writeHeader();
+        writeHoard();
+    }
+
+  protected:
+    void writeHeader()
+    {
+        if (m_number > 1)
+            m_out << '\n';
+        m_out << "Roll " << m_number << ": type " << m_letter << '\n';
+    }
+
+    void writeHoard()
+    {
+        const Hoard &hoard = m_roller.hoard();
+        const std::pair<std::string_view, std::uint16_t> counts[] = {
+            {"Copper", hoard.Copper},     {"Silver", hoard.Silver}, {"Gold", hoard.Gold},
+            {"Platinum", hoard.Platinum}, {"Gems", hoard.GemCount}, {"Art objects", hoard.ArtCount},
+        };
+        char buffer[32];
+        for (const auto &[label, value] : counts) {
+            writeLabel(m_out, "  ", label, kLabelWidth);
+            writeRight(m_out, digits(value, buffer), kNumberWidth);
+            m_out << '\n';
+        }
+        writeLabel(m_out, "  ", "Magic items", kLabelWidth);
+        m_out << hoard.MagicItems << '\n';
+        if (!m_gemLines.empty())
+            m_out << "  Gems (" << m_gemGold << " gold in all):\n" << m_gemLines;
+        if (!m_artLines.empty())
+            m_out << "  Art objects (" << m_artGold << " gold in all):\n" << m_artLines;
+    }
+
+    static constexpr std::size_t kLabelWidth = 13;
+    static constexpr std::size_t kNumberWidth = 5; // the largest count is 20000
+
+    TreasureRoller &m_roller;
+    std::ostream &m_out;
+    std::uint64_t m_number = 0;
+    char m_letter = ' ';
+
+  private:
+    // Kept between rolls so their capacity is reused.
+    std::string m_gemLines;
+    std::string m_artLines;
+    long m_gemGold = 0;
+    long m_artGold = 0;
+};
+
+// The text report with every chance test and die written as it happens.
+class TraceReport : public TextReport, public RollTrace
+{
+  public:
+    TraceReport(TreasureRoller &roller, std::ostream &out) : TextReport(roller, out)
+    {
+        roller.setTrace(this);
+    }
+    ~TraceReport() override { m_roller.setTrace(nullptr); }
+    TraceReport(const TraceReport &) = delete;
+    TraceReport &operator=(const TraceReport &) = delete;
+
+    void beginRoll(std::uint64_t number, char letter) override
+    {
+        TextReport::beginRoll(number, letter);
+        writeHeader();
+        m_out << "  Draws:\n";
+        m_gems = 0;
+        m_artObjects = 0;
+    }
+    void endRoll() override
+    {
+        closeLine();
+        writeHoard();
+    }
+    void rollFailed() override { closeLine(); }
+
+    void chanceTest(std::string_view portion, int chance, int roll, bool passed) override
+    {
+        closeLine();
+        writeLabel(m_out, "    ", portion, kLabelWidth);
+        char buffer[32];
+        m_out << "d100 = ";
+        writeRight(m_out, digits(roll, buffer), 3);
+        if (chance <= 0)
+            m_out << ", no chance";
+        else if (chance >= 100)
+            m_out << ", always";
+        else
+            m_out << ", needs " << chance << " or less";
+        m_out << (passed ? ": yes" : ": no");
+        m_lineOpen = true;
+    }
+
+    void portionDice(std::string_view, int dice, int sides, std::span<const std::uint8_t> faces,
+                     int multiplier, int value) override
+    {
+        // Always right after its passed chance test, on the same line.
+        m_out << "; ";
+        writeDice(dice, sides, faces, multiplier, value);
+    }
+
+    void gem(int classRoll, int gemClass, std::uint32_t stoneRange, std::uint32_t stoneDraw,
+             int variation, int raise, int cut, int value) override
+    {
+        closeLine();
+        writeItemLabel("Gem ", ++m_gems);
+        m_out << "class d100 = " << classRoll << ": " << m_roller.catalogue().GemClassName(gemClass)
+              << ", stone d" << (stoneRange - 1) << " = " << stoneDraw;
+        if (stoneDraw == 0)
+            m_out << " (counts as 1)";
+        m_out << ": " << m_roller.gems().GetStoneName() << ", variation d6 = " << variation
+              << ", raise d6 = " << raise << ", cut d4 = " << cut << ": ";
+        switch (variation) {
+        case 1:
+            m_out << (gemClass <= 4 ? "next class up" : "plus 5000");
+            break;
+        case 2:
+            m_out << "doubled";
+            break;
+        case 3:
+            m_out << "raised by " << raise * 10 << '%';
+            break;
+        case 4:
+            m_out << "cut by " << cut * 10 << '%';
+            break;
+        case 5:
+            m_out << "halved";
+            break;
+        default:
+            m_out << (gemClass >= 2 ? "next class down" : "minus 5");
+            break;
+        }
+        m_out << ", worth " << value << '\n';
+    }
+
+    void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
+                   int multiplier, int value, int kindRoll) override
+    {
+        closeLine();
+        writeItemLabel("Art ", ++m_artObjects);
+        m_out << "band d100 = " << bandRoll << ": ";
+        writeDice(dice, sides, faces, multiplier, value);
+        m_out << ", kind d35 = " << kindRoll << ": ";
+        if (kindRoll >= 1 && static_cast<std::size_t>(kindRoll) <= ArtKindTable.size())
+            m_out << ArtKindTable[static_cast<std::size_t>(kindRoll - 1)];
+        m_out << '\n';
+    }
+
+  private:
+    void closeLine()
+    {
+        if (m_lineOpen)
+            m_out << '\n';
+        m_lineOpen = false;
+    }
+
+    void writeItemLabel(std::string_view kind, unsigned number)
+    {
+        char buffer[32];
+        std::string label(kind);
+        label += digits(number, buffer);
+        writeLabel(m_out, "    ", label, kLabelWidth);
+    }
+
+    void writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,
+                   int value)
+    {
+        m_out << dice << 'd' << sides << " [";
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            m_out << (i ? "+" : "") << int{faces[i]};
+        m_out << ']';
+        if (multiplier != 1)
+            m_out << " x " << multiplier;
+        m_out << " = " << value;
+    }
+
+    unsigned m_gems = 0;
+    unsigned m_artObjects = 0;
+    bool m_lineOpen = false;
+};
+
+// One JSON object per roll, one roll per line.
+class JsonReport : public RollReport
+{
+  public:
+    using Json = nlohmann::ordered_json;
+
+    JsonReport(TreasureRoller &roller, std::ostream &out) : m_roller(roller), m_out(out) {}
+
+    void removeAllLines(LineList list) override
+    {
+        (list == LineList::GemsListMemo ? m_gems : m_art) = Json::array();
+    }
+    void appendLine(LineList list, std::string_view line) override
+    {
+        if (list == LineList::GemsListMemo) {
+            // The current gem is the one this line shows.
+            GemGenerator &gem = m_roller.gems();
+            m_gems.push_back(Json{{"stone", std::string(gem.GetStoneName())},
+                                  {"description", std::string(gem.GetStoneDescription())},
+                                  {"class", std::string(gem.GetGemClass())},
+                                  {"value", gem.GemValue},
+                                  {"line", std::string(line)}});
+        } else {
+            const ArtLine art = readArtLine(line);
+            m_art.push_back(Json{{"kind", std::string(art.kind)},
+                                 {"value", art.value},
+                                 {"line", std::string(line)}});
+        }
+    }
+    void setText(TextField, std::string_view) override {}
+
+    void beginRoll(std::uint64_t, char letter) override { m_letter = letter; }
+    void endRoll() override
+    {
+        const Hoard &hoard = m_roller.hoard();
+        Json roll;
+        roll["type"] = std::string(1, m_letter);
+        roll["copper"] = hoard.Copper;
+        roll["silver"] = hoard.Silver;
+        roll["gold"] = hoard.Gold;
+        roll["platinum"] = hoard.Platinum;
+        roll["gem_count"] = hoard.GemCount;
+        roll["art_count"] = hoard.ArtCount;
+        roll["magic_items"] = hoard.MagicItems;
+        roll["gems"] = std::move(m_gems);
+        roll["art_objects"] = std::move(m_art);
+        m_out << roll.dump() << '\n';
+    }
+
+  private:
+    TreasureRoller &m_roller;
+    std::ostream &m_out;
+    char m_letter = ' ';
+    Json m_gems = Json::array();
+    Json m_art = Json::array();
+};
+
+// Mean, least and greatest of one figure over all rolls.
+struct Spread {
+    std::int64_t sum = 0;
+    std::int64_t min = std::numeric_limits<std::int64_t>::max();
+    std::int64_t max = std::numeric_limits<std::int64_t>::min();
+
+    void add(std::int64_t value)
+    {
+        sum += value;
+        min = std::min(min, value);
+        max = std::max(max, value);
+    }
+};
+
+// Sums as the rolls go and prints once at the end. Runs a million hoards a
+// second or so, so nothing here allocates per line.
+class StatsReport : public RollReport
+{
+  public:
+    StatsReport(const RollOptions &options, TreasureRoller &roller, std::ostream &out)
+        : m_options(options), m_roller(roller), m_out(out)
+    {
+    }
+
+    void removeAllLines(LineList list) override
+    {
+        (list == LineList::GemsListMemo ? m_rollGems : m_rollArt) = 0;
+    }
+    void appendLine(LineList list, std::string_view line) override
+    {
+        if (list == LineList::GemsListMemo)
+            m_rollGems += m_roller.gems().GemValue;
+        else
+            m_rollArt += readArtLine(line).value;
+    }
+    void setText(TextField, std::string_view) override {}
+
+    void beginRoll(std::uint64_t, char) override {}
+    void endRoll() override
+    {
+        const Hoard &hoard = m_roller.hoard();
+        ++m_rolls;
+        m_copper.add(hoard.Copper);
+        m_silver.add(hoard.Silver);
+        m_gold.add(hoard.Gold);
+        m_platinum.add(hoard.Platinum);
+        m_gemCount.add(hoard.GemCount);
+        m_artCount.add(hoard.ArtCount);
+        if (hoard.MagicItems != "No")
+            ++m_magic;
+        // In copper pieces, so every sum stays whole.
+        const std::int64_t coins = std::int64_t{hoard.Copper} + 10 * std::int64_t{hoard.Silver} +
+                                   100 * std::int64_t{hoard.Gold} +
+                                   500 * std::int64_t{hoard.Platinum};
+        m_coinValue.add(coins);
+        m_gemValue.add(100 * m_rollGems);
+        m_artValue.add(100 * m_rollArt);
+        m_hoardValue.add(coins + 100 * (m_rollGems + m_rollArt));
+    }
+
+    void finish() override
+    {
+        constexpr std::size_t kShownLetters = 40;
+        const std::string &sequence = m_options.sequence;
+        m_out << "Summary of " << m_rolls << (m_rolls == 1 ? " roll: " : " rolls: ")
+              << (sequence.size() == 1 ? "type " : "types ")
+              << std::string_view(sequence).substr(0, kShownLetters)
+              << (sequence.size() > kShownLetters ? "..." : "") << ", " << m_options.count
+              << (m_options.count == 1 ? " time" : " times") << ", seed " << m_options.seed
+              << "\n\n";
+
+        writeColumns("Per hoard");
+        writeCountRow("Copper", m_copper);
+        writeCountRow("Silver", m_silver);
+        writeCountRow("Gold", m_gold);
+        writeCountRow("Platinum", m_platinum);
+        writeCountRow("Gems", m_gemCount);
+        writeCountRow("Art objects", m_artCount);
+        char buffer[32];
+        writeLabel(m_out, "", "Magic items", kLabelWidth);
+        m_out << fixed2(100.0 * static_cast<double>(m_magic) / static_cast<double>(m_rolls), buffer)
+              << "% of hoards (" << m_magic << " of " << m_rolls << ")\n\n";
+
+        writeColumns("Value in gold");
+        writeValueRow("Coins", m_coinValue);
+        writeValueRow("Gems", m_gemValue);
+        writeValueRow("Art objects", m_artValue);
+        writeValueRow("Whole hoard", m_hoardValue);
+        m_out << "Coins count 1 platinum as 5 gold, 10 silver as 1 gold and 100 copper as 1 "
+                 "gold.\n";
+    }
+
+  private:
+    static constexpr std::size_t kLabelWidth = 14;
+    static constexpr std::size_t kColumnWidth = 11;
+
+    void writeColumns(std::string_view title)
+    {
+        writeLabel(m_out, "", title, kLabelWidth);
+        writeRight(m_out, "mean", kColumnWidth);
+        writeRight(m_out, "min", kColumnWidth);
+        writeRight(m_out, "max", kColumnWidth);
+        m_out << '\n';
+    }
+
+    double mean(const Spread &spread) const
+    {
+        return static_cast<double>(spread.sum) / static_cast<double>(m_rolls);
+    }
+
+    void writeCountRow(std::string_view label, const Spread &spread)
+    {
+        char buffer[32];
+        writeLabel(m_out, "", label, kLabelWidth);
+        writeRight(m_out, fixed2(mean(spread), buffer), kColumnWidth);
+        writeRight(m_out, digits(spread.min, buffer), kColumnWidth);
+        writeRight(m_out, digits(spread.max, buffer), kColumnWidth);
+        m_out << '\n';
+    }
+
+    // `spread` is in copper pieces.
+    void writeValueRow(std::string_view label, const Spread &spread)
+    {
+        char buffer[32];
+        writeLabel(m_out, "", label, kLabelWidth);
+        writeRight(m_out, fixed2(mean(spread) / 100.0, buffer), kColumnWidth);
+        writeRight(m_out, fixed2(static_cast<double>(spread.min) / 100.0, buffer), kColumnWidth);
+        writeRight(m_out, fixed2(static_cast<double>(spread.max) / 100.0, buffer), kColumnWidth);
+        m_out << '\n';
+    }
+
+    const RollOptions &m_options;
+    TreasureRoller &m_roller;
+    std::ostream &m_out;
+    std::int64_t m_rollGems = 0;
+    std::int64_t m_rollArt = 0;
+    std::uint64_t m_rolls = 0;
+    std::uint64_t m_magic = 0;
+    Spread m_copper, m_silver, m_gold, m_platinum, m_gemCount, m_artCount;
+    Spread m_coinValue, m_gemValue, m_artValue, m_hoardValue;
+};
+
+} // namespace
+
+ArtLine readArtLine(std::string_view line)
+{
+    constexpr std::string_view worth = " worth ";
+    constexpr std::string_view gold = " gold.";
+    const auto worthAt = line.rfind(worth);
+    if (!line.starts_with(kLinePrefix) || !line.ends_with(gold) || worthAt == line.npos ||
+        worthAt < kLinePrefix.size())
+        throw std::runtime_error("unexpected art line: " + std::string(line));
+    ArtLine art;
+    art.kind = line.substr(kLinePrefix.size(), worthAt - kLinePrefix.size());
+    const char *first = line.data() + worthAt + worth.size();
+    const char *last = line.data() + line.size() - gold.size();
+    const auto [end, ec] = std::from_chars(first, last, art.value);
+    if (ec != std::errc{} || end != last)
+        throw std::runtime_error("unexpected art line: " + std::string(line));
+    return art;
+}
+
+std::unique_ptr<RollReport> makeReport(const RollOptions &options, TreasureRoller &roller,
+                                       std::ostream &out)
+{
+    switch (options.mode) {
+    case OutputMode::Json:
+        return std::make_unique<JsonReport>(roller, out);
+    case OutputMode::Stats:
+        return std::make_unique<StatsReport>(options, roller, out);
+    case OutputMode::Trace:
+        return std::make_unique<TraceReport>(roller, out);
+    case OutputMode::Text:
+        break;
+    }
+    return std::make_unique<TextReport>(roller, out);
+}
+
+} // namespace gildmere::cli

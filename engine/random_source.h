@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/range_error.h"
+
 namespace gildmere {
 
 // The one random source of a window or a batch run: a 32-bit linear
@@ -28,13 +30,41 @@ public:
     // counts as 1, so 1 comes up twice as often as any other face. count and
     // sides are 16-bit signed values; count must fit 0..255, sides + 1 must
     // fit 16 bits signed, each face 0..255 and the sum 16 bits signed, or
-    // RangeError (the first two before any draw).
-    std::int16_t DieRoll(int count, int sides);
+    // RangeError (the first two before any draw). Defined here so the callers'
+    // constant dice fold their checks away: a press makes dozens of rolls.
+    std::int16_t DieRoll(int count, int sides)
+    {
+        // Both arguments are 16-bit signed parameters, so anything wider fails
+        // on the way in, before any draw.
+        const auto sides16 = checkedNarrow<std::int16_t>(sides);
+        const auto count16 = checkedNarrow<std::int16_t>(count);
+        const auto drawRange = checkedNarrow<std::int16_t>(sides16 + 1);
+        const auto repeats = checkedNarrow<std::uint8_t>(count16);
+
+        // The draw range is read as unsigned, so a negative one asks for a huge
+        // range whose faces then fail the face check below.
+        const auto n = static_cast<std::uint32_t>(static_cast<std::int32_t>(drawRange));
+        std::uint16_t sum = 0; // cannot overflow: at most 255 faces of at most 255
+        for (unsigned i = 0; i < repeats; ++i) {
+            auto face = checkedNarrow<std::uint8_t>(RandomBelow(n));
+            if (face == 0)
+                face = 1;
+            if (m_logFaces)
+                m_faces.push_back(face);
+            sum = static_cast<std::uint16_t>(sum + face);
+        }
+        return checkedNarrow<std::int16_t>(sum);
+    }
 
     // A percentile test with exactly one draw: true when DieRoll(1, 100) is
     // at most `chance`. chance must fit 8 bits signed, or RangeError before
     // the draw.
-    bool RollPercent(int chance);
+    bool RollPercent(int chance)
+    {
+        const auto chance8 = checkedNarrow<std::int8_t>(chance);
+        const auto roll = checkedNarrow<std::int8_t>(DieRoll(1, 100));
+        return roll <= chance8;
+    }
 
     std::uint32_t state() const { return RandomState; }
     // Draws made since construction; lets tests and traces count them.

@@ -1,0 +1,7 @@
+#include "bench/bench_types.h"
+
+namespace gildmere::bench {
+
+void registerCliBenchmarks(char) {}
+
+} // namespace gildmere::bench

@@ -22,8 +22,15 @@ int main(int argc, char** argv)
         std::fputs("gildmere-screenshot: the window was never shown\n", stderr);
         return 1;
     }
+    // Without a window manager (a bare X server) nothing activates it, and
+    // the picture is the same either way.
+    form.activateWindow();
+    (void)QTest::qWaitForWindowActive(&form, 1000);
     auto* roll = form.findChild<QToolButton*>(QStringLiteral("RollButton"));
     QTest::mouseClick(roll, Qt::LeftButton);
+    // The pointer moves off to the empty bottom strip, so the button shows
+    // its resting look: grey coin, no edge.
+    QTest::mouseMove(&form, QPoint(20, form.height() - 16));
     QApplication::processEvents();
 
     if (!form.grab().save(path, "PNG")) {

@@ -413,7 +413,7 @@ class StatsReport : public RollReport
         writeValueRow("Gems", m_gemValue);
         writeValueRow("Art objects", m_artValue);
         writeValueRow("Whole hoard", m_hoardValue);
-        m_out << "Coins count 1 platinum as 5 gold, 10 silver as 1 gold and 100 copper as 1 "
+        m_out << "\nCoins count 1 platinum as 5 gold, 10 silver as 1 gold and 100 copper as 1 "
                  "gold.\n";
     }
 

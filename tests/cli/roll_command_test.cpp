@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/roll_command.h"
+#include "engine/treasure_type_table.h"
+
+namespace gildmere::cli
+{
+namespace
+{
+
+using Args = std::vector<std::string>;
+using nlohmann::json;
+
+struct RollRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+template <typename... Table> RollRun run(const Args &args, const Table &...table)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    RollRun result;
+    result.status = runRoll(args, out, err, table...);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// One error line: ends in a line break and holds no other.
+void expectOneLine(const std::string &text)
+{
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+const char *const kFirstRollOfAAsText = R"(Roll 1: type A
+  Copper        1000
+  Silver           0
+  Gold          1000
+  Platinum         0
+  Gems            10
+  Art objects      3
+  Magic items  No
+  Gems (2645 gold in all):
+    » Rhodochrosite which is a light pink ornamental stone worth 50 gold.
+    » Sardonyx which is a red and white banded semi-precious stone worth 100 gold.
+    » Garnet which is a deep red to violet crystal precious stone worth 1000 gold.
+    » Rhodochrosite which is a light pink ornamental stone worth 50 gold.
+    » Garnet which is a deep red to violet crystal precious stone worth 250 gold.
+    » Spinel which is a red, red-brown, green or deep blue precious stone worth 1000 gold.
+    » Bloodstone which is a dark grey, red flecked semi-precious stone worth 35 gold.
+    » Pearl which is a pure white, rose or black fancy stone worth 90 gold.
+    » Jade which is a light to dark green or white fancy stone worth 50 gold.
+    » Moss Agate which is a pink, yellow-white, gray-green moss-like marked ornamental stone worth 20 gold.
+  Art objects (1970 gold in all):
+    » Talisman worth 900 gold.
+    » Crown worth 1000 gold.
+    » Painting worth 70 gold.
+)";
+
+TEST(RollCommand, FirstRollOfAAsText)
+{
+    const RollRun result = run({"A"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, kFirstRollOfAAsText);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(RollCommand, FirstRollOfAAsJson)
+{
+    const json expected = json::parse(R"({
+        "type": "A", "copper": 1000, "silver": 0, "gold": 1000, "platinum": 0,
+        "gem_count": 10, "art_count": 3, "magic_items": "No",
+        "gems": [
+            {"stone": "Rhodochrosite", "description": "light pink", "class": "ornamental", "value": 50,
+             "line": "» Rhodochrosite which is a light pink ornamental stone worth 50 gold."},
+            {"stone": "Sardonyx", "description": "red and white banded", "class": "semi-precious", "value": 100,
+             "line": "» Sardonyx which is a red and white banded semi-precious stone worth 100 gold."},
+            {"stone": "Garnet", "description": "deep red to violet crystal", "class": "precious", "value": 1000,
+             "line": "» Garnet which is a deep red to violet crystal precious stone worth 1000 gold."},
+            {"stone": "Rhodochrosite", "description": "light pink", "class": "ornamental", "value": 50,
+             "line": "» Rhodochrosite which is a light pink ornamental stone worth 50 gold."},
+            {"stone": "Garnet", "description": "deep red to violet crystal", "class": "precious", "value": 250,
+             "line": "» Garnet which is a deep red to violet crystal precious stone worth 250 gold."},
+            {"stone": "Spinel", "description": "red, red-brown, green or deep blue", "class": "precious", "value": 1000,
+             "line": "» Spinel which is a red, red-brown, green or deep blue precious stone worth 1000 gold."},
+            {"stone": "Bloodstone", "description": "dark grey, red flecked", "class": "semi-precious", "value": 35,
+             "line": "» Bloodstone which is a dark grey, red flecked semi-precious stone worth 35 gold."},
+            {"stone": "Pearl", "description": "pure white, rose or black", "class": "fancy", "value": 90,
+             "line": "» Pearl which is a pure white, rose or black fancy stone worth 90 gold."},
+            {"stone": "Jade", "description": "light to dark green or white", "class": "fancy", "value": 50,
+             "line": "» Jade which is a light to dark green or white fancy stone worth 50 gold."},
+            {"stone": "Moss Agate", "description": "pink, yellow-white, gray-green moss-like marked", "class": "ornamental", "value": 20,
+             "line": "» Moss Agate which is a pink, yellow-white, gray-green moss-like marked ornamental stone worth 20 gold."}
+        ],
+        "art_objects": [
+            {"kind": "Talisman", "value": 900, "line": "» Talisman worth 900 gold."},
+            {"kind": "Crown", "value": 1000, "line": "» Crown worth 1000 gold."},
+            {"kind": "Painting", "value": 70, "line": "» Painting worth 70 gold."}
+        ]
+    })");
+
+    const RollRun result = run({"--json", "A"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.err, "");
+    ASSERT_EQ(linesOf(result.out).size(), 1u);
+    EXPECT_EQ(json::parse(result.out), expected);
+    // "»" stays UTF-8 rather than an escape.
+    EXPECT_NE(result.out.find("\"line\":\"\xC2\xBB Rhodochrosite"), std::string::npos);
+    EXPECT_EQ(result.out.find("\\u"), std::string::npos);
+}
+
+// Letters, separate arguments and --count all make one sequence of presses
+// on one random source; a seed only moves where it starts.
+TEST(RollCommand, CountAndSeedRollOneSequence)
+{
+    struct Case {
+        Args left;
+        Args right;
+        bool same;
+    };
+    const Case cases[] = {
+        {{"AA"}, {"A", "--count", "2"}, true},
+        {{"AZ", "H"}, {"A", "Z", "H"}, true},
+        {{"AZAZAZ"}, {"--count", "3", "AZ"}, true},
+        {{"--json", "AH"}, {"--json", "--count=1", "A", "H"}, true},
+        {{"A"}, {"--seed", "0", "A"}, true},
+        {{"--seed", "7", "H"}, {"--seed", "7", "H"}, true},
+        {{"--seed", "7", "H"}, {"H"}, false},
+        {{"--seed", "7", "H"}, {"--seed", "8", "H"}, false},
+        {{"--seed", "4294967295", "H"}, {"H"}, false},
+        {{"AA"}, {"A"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.left) + " vs " + ::testing::PrintToString(c.right));
+        const RollRun left = run(c.left);
+        const RollRun right = run(c.right);
+        ASSERT_EQ(left.status, kExitOk) << left.err;
+        ASSERT_EQ(right.status, kExitOk) << right.err;
+        EXPECT_EQ(left.out == right.out, c.same);
+    }
+
+    // The second roll goes on from the first: numbered on, and not a repeat.
+    const auto lines = linesOf(run({"--count", "2", "A"}).out);
+    const auto second = std::find(lines.begin(), lines.end(), "Roll 2: type A");
+    ASSERT_NE(second, lines.end());
+    EXPECT_EQ(*(second - 1), "");
+    EXPECT_NE(std::vector<std::string>(second + 1, lines.end()),
+              std::vector<std::string>(lines.begin() + 1, second - 1));
+
+    const auto jsonLines = linesOf(run({"--json", "--count", "3", "AZ"}).out);
+    ASSERT_EQ(jsonLines.size(), 6u);
+    for (std::size_t i = 0; i < jsonLines.size(); ++i)
+        EXPECT_EQ(json::parse(jsonLines[i])["type"], i % 2 ? "Z" : "A");
+}
+
+// The summary's figures, recomputed from the JSON of the same rolls.
+TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
+{
+    const Args rolls = {"--seed", "12345", "--count", "40", "AHZ"};
+    Args jsonArgs = rolls;
+    jsonArgs.insert(jsonArgs.begin(), "--json");
+    Args statsArgs = rolls;
+    statsArgs.insert(statsArgs.begin(), "--stats");
+
+    struct Figure {
+        double sum = 0, min = 1e18, max = -1e18;
+        void add(double v)
+        {
+            sum += v;
+            min = std::min(min, v);
+            max = std::max(max, v);
+        }
+    };
+    std::map<std::string, Figure> counts, values;
+    const char *const countKeys[][2] = {{"Copper", "copper"},  {"Silver", "silver"},
+                                        {"Gold", "gold"},      {"Platinum", "platinum"},
+                                        {"Gems", "gem_count"}, {"Art objects", "art_count"}};
+    int hoards = 0, withMagic = 0;
+    for (const auto &line : linesOf(run(jsonArgs).out)) {
+        const json roll = json::parse(line);
+        ++hoards;
+        for (const auto &[label, key] : countKeys)
+            counts[label].add(roll[key].get<double>());
+        if (roll["magic_items"] != "No")
+            ++withMagic;
+        double gems = 0, art = 0;
+        for (const auto &gem : roll["gems"])
+            gems += gem["value"].get<double>();
+        for (const auto &object : roll["art_objects"])
+            art += object["value"].get<double>();
+        const double coins = roll["copper"].get<double>() / 100 +
+                             roll["silver"].get<double>() / 10 + roll["gold"].get<double>() +
+                             roll["platinum"].get<double>() * 5;
+        values["Coins"].add(coins);
+        values["Gems"].add(gems);
+        values["Art objects"].add(art);
+        values["Whole hoard"].add(coins + gems + art);
+    }
+    ASSERT_EQ(hoards, 120);
+
+    const RollRun stats = run(statsArgs);
+    ASSERT_EQ(stats.status, kExitOk) << stats.err;
+    const auto lines = linesOf(stats.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Summary of 120 rolls: types AHZ, 40 times, seed 12345");
+
+    // Reads "LABEL  mean  min  max" rows of the section under `title`.
+    auto section = [&](const std::string &title) {
+        std::map<std::string, std::vector<double>> rows;
+        auto at = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string &l) { return l.starts_with(title); });
+        EXPECT_NE(at, lines.end()) << title;
+        for (++at; at != lines.end() && !at->empty(); ++at) {
+            const auto numbersAt = at->find_first_of("0123456789");
+            std::istringstream numbers(at->substr(numbersAt));
+            std::vector<double> row;
+            for (double v; numbers >> v;)
+                row.push_back(v);
+            std::string label = at->substr(0, numbersAt);
+            label.erase(label.find_last_not_of(' ') + 1);
+            rows[label] = row;
+        }
+        return rows;
+    };
+    constexpr double kShown = 0.0051; // two decimals, a half rounding either way
+    auto expectRow = [&](const std::vector<double> &row, const Figure &figure, int n) {
+        ASSERT_EQ(row.size(), 3u);
+        EXPECT_NEAR(row[0], figure.sum / n, kShown);
+        EXPECT_NEAR(row[1], figure.min, kShown);
+        EXPECT_NEAR(row[2], figure.max, kShown);
+    };
+
+    const auto perHoard = section("Per hoard");
+    for (const auto &[label, key] : countKeys) {
+        SCOPED_TRACE(label);
+        expectRow(perHoard.at(label), counts[label], hoards);
+    }
+    const auto magic = perHoard.at("Magic items");
+    ASSERT_FALSE(magic.empty());
+    EXPECT_NEAR(magic[0], 100.0 * withMagic / hoards, kShown);
+
+    const auto inGold = section("Value in gold");
+    ASSERT_EQ(inGold.size(), values.size());
+    for (const auto &[label, figure] : values) {
+        SCOPED_TRACE(label);
+        expectRow(inGold.at(label), figure, hoards);
+    }
+    EXPECT_NE(stats.out.find("1 platinum as 5 gold, 10 silver as 1 gold and 100 copper as 1 gold"),
+              std::string::npos);
+}
+
+TEST(RollCommand, TraceShowsEveryDrawOfTheFirstRollOfA)
+{
+    const RollRun trace = run({"--trace", "A"});
+    ASSERT_EQ(trace.status, kExitOk) << trace.err;
+    const auto lines = linesOf(trace.out);
+    const std::vector<std::string> draws = {
+        "Roll 1: type A",
+        "  Draws:",
+        "    Copper       d100 =   1, needs 25 or less: yes; 1d3 [1] x 1000 = 1000",
+        "    Silver       d100 =  86, needs 30 or less: no",
+        "    Gold         d100 =  20, needs 40 or less: yes; 1d6 [1] x 1000 = 1000",
+        "    Platinum     d100 =  67, needs 35 or less: no",
+        "    Gems         d100 =  32, needs 60 or less: yes; 1d4 [1] x 10 = 10",
+        "    Art objects  d100 =  37, needs 50 or less: yes; 2d6 [2+1] = 3",
+        "    Magic items  d100 =  47, needs 30 or less: no",
+        "    Gem 1        class d100 = 7: ornamental, stone d12 = 10: Rhodochrosite, "
+        "variation d6 = 1, raise d6 = 2, cut d4 = 4: next class up, worth 50",
+    };
+    ASSERT_GE(lines.size(), draws.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + draws.size()), draws);
+
+    auto has = [&](const std::string &line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    // A stone draw of 0 counts as the first stone.
+    EXPECT_TRUE(
+        has("    Gem 7        class d100 = 50: semi-precious, stone d13 = 0 (counts as 1): "
+            "Bloodstone, variation d6 = 4, raise d6 = 1, cut d4 = 3: cut by 30%, worth 35"));
+    EXPECT_TRUE(
+        has("    Art 2        band d100 = 57: 2d6 [6+4] x 100 = 1000, kind d35 = 12: Crown"));
+    EXPECT_TRUE(has("    Art 3        band d100 = 1: 1d10 [7] x 10 = 70, kind d35 = 35: Painting"));
+
+    // Then the hoard, as the plain output shows it.
+    const std::string plain = kFirstRollOfAAsText;
+    const std::string hoard = plain.substr(plain.find('\n') + 1);
+    EXPECT_TRUE(trace.out.ends_with("kind d35 = 35: Painting\n" + hoard)) << trace.out;
+
+    // Untested portions still take their draw.
+    const auto noChance = linesOf(run({"--trace", "S"}).out);
+    EXPECT_NE(noChance.at(2).find("Copper       d100 = "), std::string::npos);
+    EXPECT_NE(noChance.at(2).find(", no chance: no"), std::string::npos);
+    EXPECT_NE(noChance.at(8).find("Magic items  d100 = "), std::string::npos);
+    EXPECT_NE(noChance.at(8).find(", always: yes"), std::string::npos);
+}
+
+TEST(RollCommand, BadInputIsOneLineAndExitTwo)
+{
+    struct Case {
+        Args args;
+        std::string named; // what the error line must name
+    };
+    const Case cases[] = {
+        {{}, "no treasure types"},
+        {{"--json"}, "no treasure types"},
+        {{""}, "empty treasure-type argument ''"},
+        {{"a"}, "'a' in 'a' is not a treasure type"},
+        {{"AbZ"}, "'b' in 'AbZ'"},
+        {{"A1"}, "'1' in 'A1'"},
+        {{"A", "/Z"}, "'/' in '/Z'"},
+        {{"\xC3\x84"}, "'\\xC3' in '\\xC3\\x84'"},
+        {{"--seed", "x", "A"}, "--seed 'x' is not a number"},
+        {{"--seed", "-1", "A"}, "--seed '-1' is out of range"},
+        {{"--seed", "4294967296", "A"}, "--seed '4294967296' is out of range"},
+        {{"--seed", "99999999999999999999999", "A"}, "'99999999999999999999999' is out of range"},
+        {{"--seed", " 1", "A"}, "--seed ' 1' is not a number"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "1", "--seed", "2", "A"}, "--seed is given more than once"},
+        {{"--count", "0", "A"}, "--count '0' is out of range"},
+        {{"--count", "1000000001", "A"}, "--count '1000000001' is out of range"},
+        {{"--count", "1e3", "A"}, "--count '1e3' is not a number"},
+        {{"--count", "+5", "A"}, "--count '+5'"},
+        {{"--count", "A"}, "--count 'A' is not a number"},
+        {{"--foo", "A"}, "unknown option '--foo'"},
+        {{"A", "-x"}, "unknown option '-x'"},
+        {{"--s\xC3\xAB"
+          "ed",
+          "1", "A"},
+         "unknown option '--s\\xC3\\xABed'"},
+        {{"--json", "--stats", "A"}, "--json and --stats cannot be used together"},
+        {{"--trace", "--stats", "A"}, "--stats and --trace cannot be used together"},
+        {{"--json=1", "A"}, "--json takes no value"},
+        {{std::string(1001, 'A')}, "argument 1 is too long (1001 characters, at most 1000)"},
+        {{"A", "--seed", std::string(5000, '9')}, "argument 3 is too long"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const RollRun result = run(c.args);
+        EXPECT_EQ(result.status, kExitUsage);
+        EXPECT_EQ(result.out, "");
+        expectOneLine(result.err);
+        EXPECT_TRUE(result.err.starts_with("gildmere-roll: ")) << result.err;
+        EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_LE(result.err.size(), 200u) << "a long value is cut in the message";
+    }
+    // The lower-case slip gets its remedy.
+    EXPECT_NE(run({"abz"}).err.find("(did you mean 'A'?)"), std::string::npos);
+}
+
+TEST(RollCommand, HelpAndVersion)
+{
+    for (const Args &args : {Args{"--help"}, Args{"-h"}, Args{"A", "--help"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const RollRun help = run(args);
+        EXPECT_EQ(help.status, kExitOk);
+        EXPECT_EQ(help.err, "");
+        EXPECT_NE(help.out.find("Usage: gildmere-roll [OPTIONS] TYPES..."), std::string::npos);
+        for (const char *option : {"--seed N", "--count N", "--json", "--stats", "--trace"})
+            EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const RollRun version = run({"--version"});
+    EXPECT_EQ(version.status, kExitOk);
+    EXPECT_EQ(version.out, "gildmere-roll " GILDMERE_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+// With the real tables no roll fails; a broken table shows that a failure
+// is one line and exit 1, with the rolls before it already printed.
+TEST(RollCommand, FailedRollIsOneLineAndExitOne)
+{
+    TreasureTypeRows broken = TreasureTypeTable;
+    broken['Z' - 'A'].GoldRoll.Chance = 200; // does not fit the percentile test
+
+    const RollRun lines = run({"--json", "AZ"}, broken);
+    EXPECT_EQ(lines.status, kExitFailed);
+    EXPECT_EQ(lines.err, "gildmere-roll: roll 2 (type Z) failed: Range check error.\n");
+    ASSERT_EQ(linesOf(lines.out).size(), 1u);
+    EXPECT_EQ(json::parse(lines.out)["type"], "A");
+
+    // The trace shows the draws up to the failure, each on a line of its own.
+    const RollRun trace = run({"--trace", "Z"}, broken);
+    EXPECT_EQ(trace.status, kExitFailed);
+    expectOneLine(trace.err);
+    EXPECT_TRUE(trace.out.ends_with("Silver       d100 =  86, always: yes; 1d4 [1] x 100 = 100\n"))
+        << trace.out;
+
+    for (const Args &args : {Args{"Z"}, Args{"--stats", "Z"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const RollRun result = run(args, broken);
+        EXPECT_EQ(result.status, kExitFailed);
+        EXPECT_EQ(result.out, "");
+        expectOneLine(result.err);
+    }
+
+    std::ostringstream closed;
+    closed.setstate(std::ios::badbit);
+    std::ostringstream err;
+    EXPECT_EQ(runRoll(Args{"A"}, closed, err), kExitFailed);
+    EXPECT_EQ(err.str(), "gildmere-roll: cannot write the output\n");
+}
+
+} // namespace
+} // namespace gildmere::cli

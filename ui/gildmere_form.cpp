@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <exception>
+#include <optional>
 
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
@@ -210,7 +211,8 @@ void TGildmereForm::buildLayout()
     m_rollButton->setAutoRaise(true);
     m_rollButton->setFocusPolicy(Qt::NoFocus);
     m_rollButton->setText(
-        wrapped(QStringLiteral("Roll Treasure"), m_rollButton->fontMetrics(), 65 - 8));
+        wrapped(QStringLiteral("Roll Treasure"), m_rollButton->fontMetrics(),
+                m_rollButton->width() - 8));
     connect(m_rollButton, &QToolButton::clicked, this, &TGildmereForm::RollButtonClick);
 
     // The money side.
@@ -222,25 +224,23 @@ void TGildmereForm::buildLayout()
         const char* text;
         int captionWidth;
         const char* fieldName;
-        TextField output;
-        bool rolled; // no roll gives electrum
-
+        std::optional<TextField> output; // none for electrum: no roll gives any
     };
     static constexpr Row rows[] = {
-        {"Label1", "Copper", 46, "CopperLabel", TextField::CopperLabel, true},
-        {"Label2", "Silver", 34, "SilverLabel", TextField::SilverLabel, true},
-        {"Label3", "Electrum", 57, "ElectrumLabel", TextField::CopperLabel, false},
-        {"Label4", "Gold", 29, "GoldLabel", TextField::GoldLabel, true},
-        {"Label5", "Platinum", 56, "PlatinumLabel", TextField::PlatinumLabel, true},
-        {"Label6", "Gems", 38, "GemLabel", TextField::GemLabel, true},
-        {"Label7", "Art Objects", 74, "ArtLabel", TextField::ArtLabel, true},
+        {"Label1", "Copper", 46, "CopperLabel", TextField::CopperLabel},
+        {"Label2", "Silver", 34, "SilverLabel", TextField::SilverLabel},
+        {"Label3", "Electrum", 57, "ElectrumLabel", std::nullopt},
+        {"Label4", "Gold", 29, "GoldLabel", TextField::GoldLabel},
+        {"Label5", "Platinum", 56, "PlatinumLabel", TextField::PlatinumLabel},
+        {"Label6", "Gems", 38, "GemLabel", TextField::GemLabel},
+        {"Label7", "Art Objects", 74, "ArtLabel", TextField::ArtLabel},
     };
     int top = 8;
     for (const Row& row : rows) {
         caption(panel1, row.captionName, 40, top + 2, row.captionWidth, row.text, fonts.large);
         QLabel* count = field(panel1, row.fieldName, {140, top, 84, 21}, fonts.large);
-        if (row.rolled)
-            m_outputs.fields[static_cast<std::size_t>(row.output)] = count;
+        if (row.output)
+            m_outputs.fields[static_cast<std::size_t>(*row.output)] = count;
         top += 22;
     }
     caption(panel1, "Label8", 40, 166, 77, "MagicItems", fonts.large);

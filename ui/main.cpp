@@ -12,6 +12,8 @@ int main(int argc, char** argv)
         return 1;
     }
     gildmere::GildmereApplication app(argc, argv);
+    // Ties the window to its desktop entry: the launcher's icon and name on Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.gildmere.Gildmere"));
     gildmere::TGildmereForm form;
     form.show();
     return app.exec();

@@ -132,8 +132,8 @@ class TextReport : public RollReport
     // Kept between rolls so their capacity is reused.
     std::string m_gemLines;
     std::string m_artLines;
-    long m_gemGold = 0;
-    long m_artGold = 0;
+    std::int64_t m_gemGold = 0;
+    std::int64_t m_artGold = 0;
 };
 
 // The text report with every chance test and die written as it happens.

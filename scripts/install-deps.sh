@@ -14,7 +14,7 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
-        clang libclang-rt-14-dev valgrind
+        clang libclang-rt-14-dev valgrind hyperfine
         desktop-file-utils appstream dpkg-dev file man-db python3
         g++-mingw-w64-x86-64-posix wine wine64 x11-utils
     )

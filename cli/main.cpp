@@ -10,7 +10,7 @@
 #include <windows.h>
 #endif
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
 #ifdef _WIN32
     // "»" goes out as UTF-8 and lines end in "\n", the same bytes as on

@@ -7,16 +7,15 @@
 #include "cli/roll_reports.h"
 #include "engine/treasure_roller.h"
 
-namespace gildmere::cli
-{
+namespace gildmere::cli {
 
-int runRoll(std::span<const std::string> args, std::ostream &out, std::ostream &err)
+int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 {
     return runRoll(args, out, err, TreasureTypeTable);
 }
 
-int runRoll(std::span<const std::string> args, std::ostream &out, std::ostream &err,
-            const TreasureTypeRows &table)
+int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+            const TreasureTypeRows& table)
 {
     std::uint64_t number = 0;
     char letter = ' ';
@@ -24,7 +23,7 @@ int runRoll(std::span<const std::string> args, std::ostream &out, std::ostream &
         const ParsedCommandLine command = parseRollOptions(args, out, err);
         if (!command.options)
             return command.exitStatus;
-        const RollOptions &options = *command.options;
+        const RollOptions& options = *command.options;
 
         TreasureRoller roller(options.seed, table);
         roller.AssignGemValues();
@@ -50,7 +49,7 @@ int runRoll(std::span<const std::string> args, std::ostream &out, std::ostream &
             return kExitFailed;
         }
         return kExitOk;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         err << "gildmere-roll: ";
         if (number > 0)
             err << "roll " << number << " (type " << letter << ") failed: ";

@@ -6,8 +6,7 @@
 
 #include "engine/treasure_type_table.h"
 
-namespace gildmere::cli
-{
+namespace gildmere::cli {
 
 // Exit statuses of gildmere-roll.
 inline constexpr int kExitOk = 0;
@@ -16,10 +15,10 @@ inline constexpr int kExitUsage = 2;  // a bad command line: nothing was rolled 
 
 // Runs gildmere-roll with `args`, the command line without the program name.
 // Rolls, help and version go to `out`; every error is one line on `err`.
-int runRoll(std::span<const std::string> args, std::ostream &out, std::ostream &err);
+int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 // The same, rolling by `table`; tests hand in a broken one.
-int runRoll(std::span<const std::string> args, std::ostream &out, std::ostream &err,
-            const TreasureTypeRows &table);
+int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+            const TreasureTypeRows& table);
 
 } // namespace gildmere::cli

@@ -8,10 +8,8 @@
 #include <ostream>
 #include <vector>
 
-namespace gildmere::cli
-{
-namespace
-{
+namespace gildmere::cli {
+namespace {
 
 constexpr std::string_view kProgram = "gildmere-roll";
 constexpr std::string_view kLetterExample = "as in 'gildmere-roll A' or 'gildmere-roll AAZ'";
@@ -30,13 +28,13 @@ struct NumberOption {
 constexpr NumberOption kSeedOption{"--seed", 0, UINT32_MAX};
 constexpr NumberOption kCountOption{"--count", 1, kMaxCount};
 
-std::string expectedNumber(const NumberOption &option)
+std::string expectedNumber(const NumberOption& option)
 {
     return "a whole number from " + std::to_string(option.low) + " to " +
            std::to_string(option.high);
 }
 
-std::uint64_t parseNumber(const NumberOption &option, const std::string &text)
+std::uint64_t parseNumber(const NumberOption& option, const std::string& text)
 {
     // Plain decimal digits only: no blank, plus sign, base prefix or exponent.
     const bool negative = text.starts_with('-');
@@ -54,7 +52,7 @@ std::uint64_t parseNumber(const NumberOption &option, const std::string &text)
     return value;
 }
 
-void appendLetters(const std::string &argument, std::string &sequence)
+void appendLetters(const std::string& argument, std::string& sequence)
 {
     if (argument.empty())
         fail("empty treasure-type argument ''; expected capital letters A to Z, " +
@@ -74,10 +72,10 @@ void appendLetters(const std::string &argument, std::string &sequence)
 }
 
 // CLI11's own texts for these name no value and no remedy.
-std::string usageMessage(const CLI::ParseError &error, const CLI::App &app)
+std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
 {
     const std::string_view what = error.what();
-    if (dynamic_cast<const CLI::ExtrasError *>(&error)) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
         const auto extras = app.remaining();
         const std::string first = extras.empty() ? std::string() : extras.front();
         if (!first.empty() && first.front() == '-')
@@ -86,8 +84,8 @@ std::string usageMessage(const CLI::ParseError &error, const CLI::App &app)
                    "--version";
         return "unexpected argument " + quotedValue(first) + "; see --help";
     }
-    if (dynamic_cast<const CLI::ArgumentMismatch *>(&error)) {
-        for (const NumberOption &number : {kSeedOption, kCountOption}) {
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+        for (const NumberOption& number : {kSeedOption, kCountOption}) {
             const std::string name(number.name);
             if (app.get_option(name)->count() > 1)
                 return name + " is given more than once; give it once";
@@ -131,8 +129,8 @@ std::string quotedValue(std::string_view value)
     return text + "'";
 }
 
-ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream &out,
-                                   std::ostream &err)
+ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream& out,
+                                   std::ostream& err)
 {
     CLI::App app{"Rolls treasure hoards by treasure type, the same hoards the Gildmere window "
                  "rolls, and prints them.",
@@ -184,16 +182,16 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
         try {
             // CLI11 takes the arguments last first.
             app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
-        } catch (const CLI::CallForHelp &) {
+        } catch (const CLI::CallForHelp&) {
             out << app.help();
             return {std::nullopt, kExitOk};
-        } catch (const CLI::CallForVersion &version) {
+        } catch (const CLI::CallForVersion& version) {
             out << version.what() << '\n';
             return {std::nullopt, kExitOk};
-        } catch (const CLI::RequiredError &) {
+        } catch (const CLI::RequiredError&) {
             // Checked below, after the numbers: in "--count A" the letter
             // went to --count, and that is the error to report.
-        } catch (const CLI::ParseError &error) {
+        } catch (const CLI::ParseError& error) {
             fail(usageMessage(error, app));
         }
 
@@ -219,10 +217,10 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
         if (types.empty())
             fail("no treasure types given; expected one or more capital letters A to Z, " +
                  std::string(kLetterExample));
-        for (const auto &argument : types)
+        for (const auto& argument : types)
             appendLetters(argument, options.sequence);
         return {std::move(options), kExitOk};
-    } catch (const UsageError &error) {
+    } catch (const UsageError& error) {
         err << kProgram << ": " << error.message << '\n';
         return {std::nullopt, kExitUsage};
     }

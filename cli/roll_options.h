@@ -7,8 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace gildmere::cli
-{
+namespace gildmere::cli {
 
 enum class OutputMode { Text, Json, Stats, Trace };
 
@@ -31,8 +30,8 @@ struct ParsedCommandLine {
     int exitStatus = 0;
 };
 
-ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream &out,
-                                   std::ostream &err);
+ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream& out,
+                                   std::ostream& err);
 
 // `value` fit for an error line: quoted, other bytes than printable ASCII
 // as \xHH, cut after a few dozen characters.

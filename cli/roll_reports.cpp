@@ -13,15 +13,13 @@
 #include "engine/roll_trace.h"
 #include "engine/treasure_roller.h"
 
-namespace gildmere::cli
-{
-namespace
-{
+namespace gildmere::cli {
+namespace {
 
 constexpr std::string_view kLinePrefix = "\u00BB ";
 
 // Left-aligned labels, so every value of a block starts in one column.
-void writeLabel(std::ostream &out, std::string_view indent, std::string_view label,
+void writeLabel(std::ostream& out, std::string_view indent, std::string_view label,
                 std::size_t width)
 {
     out << indent << label;
@@ -29,7 +27,7 @@ void writeLabel(std::ostream &out, std::string_view indent, std::string_view lab
         out << ' ';
 }
 
-void writeRight(std::ostream &out, std::string_view text, std::size_t width)
+void writeRight(std::ostream& out, std::string_view text, std::size_t width)
 {
     for (std::size_t i = text.size(); i < width; ++i)
         out << ' ';
@@ -51,10 +49,9 @@ template <typename Integer> std::string_view digits(Integer value, char (&buffer
 
 // The hoard as a game master reads it: numbers in one column, then the
 // window's gem and art lines unchanged.
-class TextReport : public RollReport
-{
+class TextReport : public RollReport {
   public:
-    TextReport(TreasureRoller &roller, std::ostream &out) : m_roller(roller), m_out(out) {}
+    TextReport(TreasureRoller& roller, std::ostream& out) : m_roller(roller), m_out(out) {}
 
     void removeAllLines(LineList list) override
     {
@@ -101,13 +98,13 @@ class TextReport : public RollReport
 
     void writeHoard()
     {
-        const Hoard &hoard = m_roller.hoard();
+        const Hoard& hoard = m_roller.hoard();
         const std::pair<std::string_view, std::uint16_t> counts[] = {
             {"Copper", hoard.Copper},     {"Silver", hoard.Silver}, {"Gold", hoard.Gold},
             {"Platinum", hoard.Platinum}, {"Gems", hoard.GemCount}, {"Art objects", hoard.ArtCount},
         };
         char buffer[32];
-        for (const auto &[label, value] : counts) {
+        for (const auto& [label, value] : counts) {
             writeLabel(m_out, "  ", label, kLabelWidth);
             writeRight(m_out, digits(value, buffer), kNumberWidth);
             m_out << '\n';
@@ -123,8 +120,8 @@ class TextReport : public RollReport
     static constexpr std::size_t kLabelWidth = 13;
     static constexpr std::size_t kNumberWidth = 5; // the largest count is 20000
 
-    TreasureRoller &m_roller;
-    std::ostream &m_out;
+    TreasureRoller& m_roller;
+    std::ostream& m_out;
     std::uint64_t m_number = 0;
     char m_letter = ' ';
 
@@ -137,16 +134,15 @@ class TextReport : public RollReport
 };
 
 // The text report with every chance test and die written as it happens.
-class TraceReport : public TextReport, public RollTrace
-{
+class TraceReport : public TextReport, public RollTrace {
   public:
-    TraceReport(TreasureRoller &roller, std::ostream &out) : TextReport(roller, out)
+    TraceReport(TreasureRoller& roller, std::ostream& out) : TextReport(roller, out)
     {
         roller.setTrace(this);
     }
     ~TraceReport() override { m_roller.setTrace(nullptr); }
-    TraceReport(const TraceReport &) = delete;
-    TraceReport &operator=(const TraceReport &) = delete;
+    TraceReport(const TraceReport&) = delete;
+    TraceReport& operator=(const TraceReport&) = delete;
 
     void beginRoll(std::uint64_t number, char letter) override
     {
@@ -269,12 +265,11 @@ class TraceReport : public TextReport, public RollTrace
 };
 
 // One JSON object per roll, one roll per line.
-class JsonReport : public RollReport
-{
+class JsonReport : public RollReport {
   public:
     using Json = nlohmann::ordered_json;
 
-    JsonReport(TreasureRoller &roller, std::ostream &out) : m_roller(roller), m_out(out) {}
+    JsonReport(TreasureRoller& roller, std::ostream& out) : m_roller(roller), m_out(out) {}
 
     void removeAllLines(LineList list) override
     {
@@ -284,7 +279,7 @@ class JsonReport : public RollReport
     {
         if (list == LineList::GemsListMemo) {
             // The current gem is the one this line shows.
-            GemGenerator &gem = m_roller.gems();
+            GemGenerator& gem = m_roller.gems();
             m_gems.push_back(Json{{"stone", std::string(gem.GetStoneName())},
                                   {"description", std::string(gem.GetStoneDescription())},
                                   {"class", std::string(gem.GetGemClass())},
@@ -302,7 +297,7 @@ class JsonReport : public RollReport
     void beginRoll(std::uint64_t, char letter) override { m_letter = letter; }
     void endRoll() override
     {
-        const Hoard &hoard = m_roller.hoard();
+        const Hoard& hoard = m_roller.hoard();
         Json roll;
         roll["type"] = std::string(1, m_letter);
         roll["copper"] = hoard.Copper;
@@ -318,8 +313,8 @@ class JsonReport : public RollReport
     }
 
   private:
-    TreasureRoller &m_roller;
-    std::ostream &m_out;
+    TreasureRoller& m_roller;
+    std::ostream& m_out;
     char m_letter = ' ';
     Json m_gems = Json::array();
     Json m_art = Json::array();
@@ -341,10 +336,9 @@ struct Spread {
 
 // Sums as the rolls go and prints once at the end. Runs a million hoards a
 // second or so, so nothing here allocates per line.
-class StatsReport : public RollReport
-{
+class StatsReport : public RollReport {
   public:
-    StatsReport(const RollOptions &options, TreasureRoller &roller, std::ostream &out)
+    StatsReport(const RollOptions& options, TreasureRoller& roller, std::ostream& out)
         : m_options(options), m_roller(roller), m_out(out)
     {
     }
@@ -365,7 +359,7 @@ class StatsReport : public RollReport
     void beginRoll(std::uint64_t, char) override {}
     void endRoll() override
     {
-        const Hoard &hoard = m_roller.hoard();
+        const Hoard& hoard = m_roller.hoard();
         ++m_rolls;
         m_copper.add(hoard.Copper);
         m_silver.add(hoard.Silver);
@@ -388,7 +382,7 @@ class StatsReport : public RollReport
     void finish() override
     {
         constexpr std::size_t kShownLetters = 40;
-        const std::string &sequence = m_options.sequence;
+        const std::string& sequence = m_options.sequence;
         m_out << "Summary of " << m_rolls << (m_rolls == 1 ? " roll: " : " rolls: ")
               << (sequence.size() == 1 ? "type " : "types ")
               << std::string_view(sequence).substr(0, kShownLetters)
@@ -430,12 +424,12 @@ class StatsReport : public RollReport
         m_out << '\n';
     }
 
-    double mean(const Spread &spread) const
+    double mean(const Spread& spread) const
     {
         return static_cast<double>(spread.sum) / static_cast<double>(m_rolls);
     }
 
-    void writeCountRow(std::string_view label, const Spread &spread)
+    void writeCountRow(std::string_view label, const Spread& spread)
     {
         char buffer[32];
         writeLabel(m_out, "", label, kLabelWidth);
@@ -446,7 +440,7 @@ class StatsReport : public RollReport
     }
 
     // `spread` is in copper pieces.
-    void writeValueRow(std::string_view label, const Spread &spread)
+    void writeValueRow(std::string_view label, const Spread& spread)
     {
         char buffer[32];
         writeLabel(m_out, "", label, kLabelWidth);
@@ -456,9 +450,9 @@ class StatsReport : public RollReport
         m_out << '\n';
     }
 
-    const RollOptions &m_options;
-    TreasureRoller &m_roller;
-    std::ostream &m_out;
+    const RollOptions& m_options;
+    TreasureRoller& m_roller;
+    std::ostream& m_out;
     std::int64_t m_rollGems = 0;
     std::int64_t m_rollArt = 0;
     std::uint64_t m_rolls = 0;
@@ -479,16 +473,16 @@ ArtLine readArtLine(std::string_view line)
         throw std::runtime_error("unexpected art line: " + std::string(line));
     ArtLine art;
     art.kind = line.substr(kLinePrefix.size(), worthAt - kLinePrefix.size());
-    const char *first = line.data() + worthAt + worth.size();
-    const char *last = line.data() + line.size() - gold.size();
+    const char* first = line.data() + worthAt + worth.size();
+    const char* last = line.data() + line.size() - gold.size();
     const auto [end, ec] = std::from_chars(first, last, art.value);
     if (ec != std::errc{} || end != last)
         throw std::runtime_error("unexpected art line: " + std::string(line));
     return art;
 }
 
-std::unique_ptr<RollReport> makeReport(const RollOptions &options, TreasureRoller &roller,
-                                       std::ostream &out)
+std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRoller& roller,
+                                       std::ostream& out)
 {
     switch (options.mode) {
     case OutputMode::Json:

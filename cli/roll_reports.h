@@ -8,18 +8,15 @@
 #include "cli/roll_options.h"
 #include "engine/roll_outputs.h"
 
-namespace gildmere
-{
+namespace gildmere {
 class TreasureRoller;
 }
 
-namespace gildmere::cli
-{
+namespace gildmere::cli {
 
 // Where the rolls of one run go: each roll's outputs arrive between its
 // beginRoll and endRoll.
-class RollReport : public RollOutputs
-{
+class RollReport : public RollOutputs {
   public:
     virtual void beginRoll(std::uint64_t number, char letter) = 0;
     virtual void endRoll() = 0;
@@ -32,8 +29,8 @@ class RollReport : public RollOutputs
 // The report of `options.mode`. It reads the hoard and the current gem from
 // `roller`, and in trace mode attaches itself as the roller's trace while it
 // lives.
-std::unique_ptr<RollReport> makeReport(const RollOptions &options, TreasureRoller &roller,
-                                       std::ostream &out);
+std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRoller& roller,
+                                       std::ostream& out);
 
 // An art line, "» KIND worth VALUE gold.", read back.
 struct ArtLine {

@@ -11,10 +11,8 @@
 #include "cli/roll_command.h"
 #include "engine/treasure_type_table.h"
 
-namespace gildmere::cli
-{
-namespace
-{
+namespace gildmere::cli {
+namespace {
 
 using Args = std::vector<std::string>;
 using nlohmann::json;
@@ -25,7 +23,7 @@ struct RollRun {
     std::string err;
 };
 
-template <typename... Table> RollRun run(const Args &args, const Table &...table)
+template <typename... Table> RollRun run(const Args& args, const Table&... table)
 {
     std::ostringstream out;
     std::ostringstream err;
@@ -36,7 +34,7 @@ template <typename... Table> RollRun run(const Args &args, const Table &...table
     return result;
 }
 
-std::vector<std::string> linesOf(const std::string &text)
+std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -46,14 +44,14 @@ std::vector<std::string> linesOf(const std::string &text)
 }
 
 // One error line: ends in a line break and holds no other.
-void expectOneLine(const std::string &text)
+void expectOneLine(const std::string& text)
 {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
-const char *const kFirstRollOfAAsText = R"(Roll 1: type A
+const char* const kFirstRollOfAAsText = R"(Roll 1: type A
   Copper        1000
   Silver           0
   Gold          1000
@@ -151,7 +149,7 @@ TEST(RollCommand, CountAndSeedRollOneSequence)
         {{"--seed", "4294967295", "H"}, {"H"}, false},
         {{"AA"}, {"A"}, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.left) + " vs " + ::testing::PrintToString(c.right));
         const RollRun left = run(c.left);
         const RollRun right = run(c.right);
@@ -193,21 +191,21 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
         }
     };
     std::map<std::string, Figure> counts, values;
-    const char *const countKeys[][2] = {{"Copper", "copper"},  {"Silver", "silver"},
+    const char* const countKeys[][2] = {{"Copper", "copper"},  {"Silver", "silver"},
                                         {"Gold", "gold"},      {"Platinum", "platinum"},
                                         {"Gems", "gem_count"}, {"Art objects", "art_count"}};
     int hoards = 0, withMagic = 0;
-    for (const auto &line : linesOf(run(jsonArgs).out)) {
+    for (const auto& line : linesOf(run(jsonArgs).out)) {
         const json roll = json::parse(line);
         ++hoards;
-        for (const auto &[label, key] : countKeys)
+        for (const auto& [label, key] : countKeys)
             counts[label].add(roll[key].get<double>());
         if (roll["magic_items"] != "No")
             ++withMagic;
         double gems = 0, art = 0;
-        for (const auto &gem : roll["gems"])
+        for (const auto& gem : roll["gems"])
             gems += gem["value"].get<double>();
-        for (const auto &object : roll["art_objects"])
+        for (const auto& object : roll["art_objects"])
             art += object["value"].get<double>();
         const double coins = roll["copper"].get<double>() / 100 +
                              roll["silver"].get<double>() / 10 + roll["gold"].get<double>() +
@@ -226,10 +224,10 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
     EXPECT_EQ(lines[0], "Summary of 120 rolls: types AHZ, 40 times, seed 12345");
 
     // Reads "LABEL  mean  min  max" rows of the section under `title`.
-    auto section = [&](const std::string &title) {
+    auto section = [&](const std::string& title) {
         std::map<std::string, std::vector<double>> rows;
         auto at = std::find_if(lines.begin(), lines.end(),
-                               [&](const std::string &l) { return l.starts_with(title); });
+                               [&](const std::string& l) { return l.starts_with(title); });
         EXPECT_NE(at, lines.end()) << title;
         for (++at; at != lines.end() && !at->empty(); ++at) {
             const auto numbersAt = at->find_first_of("0123456789");
@@ -244,7 +242,7 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
         return rows;
     };
     constexpr double kShown = 0.0051; // two decimals, a half rounding either way
-    auto expectRow = [&](const std::vector<double> &row, const Figure &figure, int n) {
+    auto expectRow = [&](const std::vector<double>& row, const Figure& figure, int n) {
         ASSERT_EQ(row.size(), 3u);
         EXPECT_NEAR(row[0], figure.sum / n, kShown);
         EXPECT_NEAR(row[1], figure.min, kShown);
@@ -252,7 +250,7 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
     };
 
     const auto perHoard = section("Per hoard");
-    for (const auto &[label, key] : countKeys) {
+    for (const auto& [label, key] : countKeys) {
         SCOPED_TRACE(label);
         expectRow(perHoard.at(label), counts[label], hoards);
     }
@@ -262,7 +260,7 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
 
     const auto inGold = section("Value in gold");
     ASSERT_EQ(inGold.size(), values.size());
-    for (const auto &[label, figure] : values) {
+    for (const auto& [label, figure] : values) {
         SCOPED_TRACE(label);
         expectRow(inGold.at(label), figure, hoards);
     }
@@ -291,7 +289,7 @@ TEST(RollCommand, TraceShowsEveryDrawOfTheFirstRollOfA)
     ASSERT_GE(lines.size(), draws.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + draws.size()), draws);
 
-    auto has = [&](const std::string &line) {
+    auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
     // A stone draw of 0 counts as the first stone.
@@ -354,7 +352,7 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
         {{std::string(1001, 'A')}, "argument 1 is too long (1001 characters, at most 1000)"},
         {{"A", "--seed", std::string(5000, '9')}, "argument 3 is too long"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         const RollRun result = run(c.args);
         EXPECT_EQ(result.status, kExitUsage);
@@ -370,13 +368,13 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
 
 TEST(RollCommand, HelpAndVersion)
 {
-    for (const Args &args : {Args{"--help"}, Args{"-h"}, Args{"A", "--help"}}) {
+    for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"A", "--help"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const RollRun help = run(args);
         EXPECT_EQ(help.status, kExitOk);
         EXPECT_EQ(help.err, "");
         EXPECT_NE(help.out.find("Usage: gildmere-roll [OPTIONS] TYPES..."), std::string::npos);
-        for (const char *option : {"--seed N", "--count N", "--json", "--stats", "--trace"})
+        for (const char* option : {"--seed N", "--count N", "--json", "--stats", "--trace"})
             EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const RollRun version = run({"--version"});
@@ -405,7 +403,7 @@ TEST(RollCommand, FailedRollIsOneLineAndExitOne)
     EXPECT_TRUE(trace.out.ends_with("Silver       d100 =  86, always: yes; 1d4 [1] x 100 = 100\n"))
         << trace.out;
 
-    for (const Args &args : {Args{"Z"}, Args{"--stats", "Z"}}) {
+    for (const Args& args : {Args{"Z"}, Args{"--stats", "Z"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const RollRun result = run(args, broken);
         EXPECT_EQ(result.status, kExitFailed);

@@ -11,8 +11,7 @@
 #include <sys/wait.h>
 #endif
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -22,14 +21,14 @@ struct ProcessRun {
     std::string err;
 };
 
-std::string contents(const fs::path &path)
+std::string contents(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Runs the built gildmere-roll through the shell, its output kept in files.
-ProcessRun runProcess(const std::string &args)
+ProcessRun runProcess(const std::string& args)
 {
     const fs::path dir =
         fs::temp_directory_path() /

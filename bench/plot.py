@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Draws the per-type cost of a press against its bare draws as an SVG.
+
+Reads the JSON that gildmere-bench writes with --benchmark_format=json (or
+--benchmark_out=FILE), prints the table of ratios, and writes the chart:
+
+    build/bench/bench/gildmere-bench --benchmark_format=json > bench.json
+    python3 bench/plot.py bench.json docs/performance-engine.svg
+
+Standard library only. Where the run was repeated, the median is used.
+"""
+
+import json
+import math
+import sys
+from xml.sax.saxutils import escape
+
+BASELINE = "BareDraws"
+# Kinds in the order they are drawn, with their colours and legend texts.
+KINDS = [
+    ("BareDraws", "#9e9e9e", "bare draws"),
+    ("Press", "#c9a227", "press, text kept"),
+    ("CliStats", "#4a7fb5", "gildmere-roll --stats"),
+    ("CliJson", "#8a5a9e", "gildmere-roll --json"),
+]
+# The most a whole press may cost, in bare draws of its type.
+PRESS_TARGET = 8
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def read_figures(path):
+    """(kind, type) -> CPU nanoseconds per iteration, the median where repeated."""
+    with (sys.stdin if path == "-" else open(path, encoding="utf-8")) as source:
+        data = json.load(source)
+    plain, medians = {}, {}
+    for run in data.get("benchmarks", []):
+        if run.get("error_occurred"):
+            continue
+        name = run.get("run_name", run["name"])
+        kind, _, letter = name.partition("/")
+        ns = run["cpu_time"] * TO_NS[run.get("time_unit", "ns")]
+        if run.get("run_type") == "aggregate":
+            if run.get("aggregate_name") == "median":
+                medians[(kind, letter)] = ns
+        else:
+            plain[(kind, letter)] = ns
+    plain.update(medians)
+    return data.get("context", {}), plain
+
+
+def table(figures, types, kinds):
+    lines = ["type " + "".join(f"{k + ' ns':>16}{'x bare':>8}" for k in kinds)]
+    for letter in types:
+        base = figures.get((BASELINE, letter))
+        row = f"{letter:<5}"
+        for kind in kinds:
+            ns = figures.get((kind, letter))
+            row += f"{ns:16.1f}" if ns is not None else f"{'-':>16}"
+            ratio = ns / base if ns is not None and base else None
+            row += f"{ratio:8.2f}" if ratio is not None else f"{'-':>8}"
+        lines.append(row)
+    return "\n".join(lines)
+
+
+def svg(figures, types, kinds, context):
+    width, height = 760, 430
+    left, right, top, bottom = 70, 20, 50, 95
+    plot_w, plot_h = width - left - right, height - top - bottom
+    values = [figures[(k, t)] for t in types for k in kinds if (k, t) in figures]
+    low = 10 ** math.floor(math.log10(min(values)))
+    high = 10 ** math.ceil(math.log10(max(values)))
+
+    def y(ns):
+        return top + plot_h * (1 - (math.log10(ns) - math.log10(low)) /
+                               (math.log10(high) - math.log10(low)))
+
+    out = [
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+        f'viewBox="0 0 {width} {height}" font-family="DejaVu Sans, sans-serif" font-size="12">',
+        f'<rect width="{width}" height="{height}" fill="white"/>',
+        f'<text x="{width / 2}" y="22" text-anchor="middle" font-size="15">'
+        "CPU time per press or roll, by treasure type (log scale); "
+        "labels: times the bare draws</text>",
+    ]
+    # Decades and the axis.
+    decade = low
+    while decade <= high * 1.0001:
+        yy = y(decade)
+        out.append(f'<line x1="{left}" y1="{yy:.1f}" x2="{left + plot_w}" y2="{yy:.1f}" '
+                   'stroke="#e0e0e0"/>')
+        label = f"{decade:g} ns" if decade < 1e3 else (
+            f"{decade / 1e3:g} \u00b5s" if decade < 1e6 else f"{decade / 1e6:g} ms")
+        out.append(f'<text x="{left - 6}" y="{yy + 4:.1f}" text-anchor="end">{escape(label)}</text>')
+        decade *= 10
+    out.append(f'<line x1="{left}" y1="{top}" x2="{left}" y2="{top + plot_h}" stroke="black"/>')
+    out.append(f'<line x1="{left}" y1="{top + plot_h}" x2="{left + plot_w}" '
+               f'y2="{top + plot_h}" stroke="black"/>')
+
+    group_w = plot_w / len(types)
+    bar_w = min(36, group_w * 0.8 / len(kinds))
+    for i, letter in enumerate(types):
+        x0 = left + i * group_w + (group_w - bar_w * len(kinds)) / 2
+        base = figures.get((BASELINE, letter))
+        for j, kind in enumerate(kinds):
+            ns = figures.get((kind, letter))
+            if ns is None:
+                continue
+            colour = next(c for k, c, _ in KINDS if k == kind)
+            x = x0 + j * bar_w
+            yy = y(ns)
+            out.append(f'<rect x="{x:.1f}" y="{yy:.1f}" width="{bar_w - 2:.1f}" '
+                       f'height="{top + plot_h - yy:.1f}" fill="{colour}"/>')
+            if kind == "Press" and base:
+                ty = y(PRESS_TARGET * base)
+                out.append(f'<line x1="{x - 3:.1f}" y1="{ty:.1f}" x2="{x + bar_w + 1:.1f}" '
+                           f'y2="{ty:.1f}" stroke="#c62828" stroke-width="2" '
+                           'stroke-dasharray="4,2"/>')
+            if kind != BASELINE and base:
+                out.append(f'<text x="{x + (bar_w - 2) / 2:.1f}" y="{yy - 4:.1f}" '
+                           f'text-anchor="middle" font-size="10">\u00d7{ns / base:.1f}</text>')
+        out.append(f'<text x="{left + (i + 0.5) * group_w:.1f}" y="{top + plot_h + 18}" '
+                   f'text-anchor="middle" font-size="13">type {escape(letter)}</text>')
+
+    # Legend, and where the figures were taken.
+    lx = 20
+    for kind, colour, text in KINDS:
+        if kind not in kinds:
+            continue
+        out.append(f'<rect x="{lx}" y="{height - 52}" width="12" height="12" fill="{colour}"/>')
+        out.append(f'<text x="{lx + 16}" y="{height - 42}">{escape(text)}</text>')
+        lx += 26 + 6.6 * len(text)
+    out.append(f'<line x1="{lx}" y1="{height - 46}" x2="{lx + 14}" y2="{height - 46}" '
+               'stroke="#c62828" stroke-width="2" stroke-dasharray="4,2"/>')
+    out.append(f'<text x="{lx + 18}" y="{height - 42}">press target, {PRESS_TARGET}\u00d7 bare</text>')
+    machine = f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz"
+    when = context.get("date", "")
+    out.append(f'<text x="{left}" y="{height - 16}" font-size="10" fill="#555">'
+               f"{escape(machine)}, {escape(when)}; median where repeated</text>")
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: plot.py BENCH.json OUT.svg   (BENCH.json may be -)\n")
+        return 2
+    try:
+        context, figures = read_figures(argv[1])
+    except (OSError, ValueError, KeyError) as error:
+        sys.stderr.write(f"plot.py: cannot read {argv[1]}: {error}\n")
+        return 1
+    types = sorted({t for (k, t) in figures if k == BASELINE})
+    kinds = [k for k, _, _ in KINDS if any((k, t) in figures for t in types)]
+    if not types:
+        sys.stderr.write(f"plot.py: no {BASELINE} figures in {argv[1]}\n")
+        return 1
+    print(table(figures, types, kinds))
+    with open(argv[2], "w", encoding="utf-8") as out:
+        out.write(svg(figures, types, kinds, context))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

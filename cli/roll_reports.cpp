@@ -41,7 +41,8 @@ std::string_view fixed2(double value, char (&buffer)[32])
     return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
-template <typename Integer> std::string_view digits(Integer value, char (&buffer)[32])
+template <typename Integer>
+std::string_view digits(Integer value, char (&buffer)[32])
 {
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return {buffer, static_cast<std::size_t>(end - buffer)};
@@ -50,7 +51,7 @@ template <typename Integer> std::string_view digits(Integer value, char (&buffer
 // The hoard as a game master reads it: numbers in one column, then the
 // window's gem and art lines unchanged.
 class TextReport : public RollReport {
-  public:
+public:
     TextReport(TreasureRoller& roller, std::ostream& out) : m_roller(roller), m_out(out) {}
 
     void removeAllLines(LineList list) override
@@ -88,7 +89,7 @@ class TextReport : public RollReport {
         writeHoard();
     }
 
-  protected:
+protected:
     void writeHeader()
     {
         if (m_number > 1)
@@ -125,7 +126,7 @@ class TextReport : public RollReport {
     std::uint64_t m_number = 0;
     char m_letter = ' ';
 
-  private:
+private:
     // Kept between rolls so their capacity is reused.
     std::string m_gemLines;
     std::string m_artLines;
@@ -135,7 +136,7 @@ class TextReport : public RollReport {
 
 // The text report with every chance test and die written as it happens.
 class TraceReport : public TextReport, public RollTrace {
-  public:
+public:
     TraceReport(TreasureRoller& roller, std::ostream& out) : TextReport(roller, out)
     {
         roller.setTrace(this);
@@ -231,7 +232,7 @@ class TraceReport : public TextReport, public RollTrace {
         m_out << '\n';
     }
 
-  private:
+private:
     void closeLine()
     {
         if (m_lineOpen)
@@ -266,7 +267,7 @@ class TraceReport : public TextReport, public RollTrace {
 
 // One JSON object per roll, one roll per line.
 class JsonReport : public RollReport {
-  public:
+public:
     using Json = nlohmann::ordered_json;
 
     JsonReport(TreasureRoller& roller, std::ostream& out) : m_roller(roller), m_out(out) {}
@@ -312,7 +313,7 @@ class JsonReport : public RollReport {
         m_out << roll.dump() << '\n';
     }
 
-  private:
+private:
     TreasureRoller& m_roller;
     std::ostream& m_out;
     char m_letter = ' ';
@@ -334,10 +335,10 @@ struct Spread {
     }
 };
 
-// Sums as the rolls go and prints once at the end. Runs a million hoards a
-// second or so, so nothing here allocates per line.
+// Sums as the rolls go and prints once at the end. It runs for a million
+// hoards at a time, so nothing here allocates or copies per line.
 class StatsReport : public RollReport {
-  public:
+public:
     StatsReport(const RollOptions& options, TreasureRoller& roller, std::ostream& out)
         : m_options(options), m_roller(roller), m_out(out)
     {
@@ -411,7 +412,7 @@ class StatsReport : public RollReport {
                  "gold.\n";
     }
 
-  private:
+private:
     static constexpr std::size_t kLabelWidth = 14;
     static constexpr std::size_t kColumnWidth = 11;
 

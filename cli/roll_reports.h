@@ -17,7 +17,7 @@ namespace gildmere::cli {
 // Where the rolls of one run go: each roll's outputs arrive between its
 // beginRoll and endRoll.
 class RollReport : public RollOutputs {
-  public:
+public:
     virtual void beginRoll(std::uint64_t number, char letter) = 0;
     virtual void endRoll() = 0;
     // The roll threw; closes whatever of it stands half written.

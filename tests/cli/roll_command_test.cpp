@@ -23,7 +23,8 @@ struct RollRun {
     std::string err;
 };
 
-template <typename... Table> RollRun run(const Args& args, const Table&... table)
+template <typename... Table>
+RollRun run(const Args& args, const Table&... table)
 {
     std::ostringstream out;
     std::ostringstream err;

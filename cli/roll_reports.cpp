@@ -468,17 +468,23 @@ ArtLine readArtLine(std::string_view line)
 {
     constexpr std::string_view worth = " worth ";
     constexpr std::string_view gold = " gold.";
-    const auto worthAt = line.rfind(worth);
-    if (!line.starts_with(kLinePrefix) || !line.ends_with(gold) || worthAt == line.npos ||
-        worthAt < kLinePrefix.size())
-        throw std::runtime_error("unexpected art line: " + std::string(line));
+    constexpr std::size_t kMaxDigits = 9; // keeps the value within 32 bits
+    // Read from the end, where the value stands at a fixed place.
+    std::size_t at = line.ends_with(gold) ? line.size() - gold.size() : 0;
+    const std::size_t digitsEnd = at;
     ArtLine art;
-    art.kind = line.substr(kLinePrefix.size(), worthAt - kLinePrefix.size());
-    const char* first = line.data() + worthAt + worth.size();
-    const char* last = line.data() + line.size() - gold.size();
-    const auto [end, ec] = std::from_chars(first, last, art.value);
-    if (ec != std::errc{} || end != last)
+    for (std::uint32_t scale = 1; at > 0 && digitsEnd - at < kMaxDigits; scale *= 10) {
+        const char c = line[at - 1];
+        if (c < '0' || c > '9')
+            break;
+        art.value += static_cast<std::uint32_t>(c - '0') * scale;
+        --at;
+    }
+    const std::string_view head = line.substr(0, at);
+    if (at == digitsEnd || !head.ends_with(worth) || !head.starts_with(kLinePrefix) ||
+        head.size() < kLinePrefix.size() + worth.size())
         throw std::runtime_error("unexpected art line: " + std::string(line));
+    art.kind = head.substr(kLinePrefix.size(), head.size() - worth.size() - kLinePrefix.size());
     return art;
 }
 

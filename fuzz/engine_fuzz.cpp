@@ -158,7 +158,7 @@ void fuzzDieRoll(RandomSource& random, long long count, long long sides)
     FUZZ_CHECK(random.state() == model.state);
     FUZZ_CHECK(draws == model.draws);
 
-    // The documented promises, stated on their own so they hold even if the
+    // The promises of DieRoll, stated on their own so they hold even if the
     // model above shared a mistake with the engine.
     const bool fitsSixteenBits =
         count >= -32768 && count <= 32767 && sides >= -32768 && sides <= 32767;

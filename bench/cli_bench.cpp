@@ -69,8 +69,10 @@ void CliRoll(benchmark::State& state, char letter, cli::OutputMode mode)
 void registerCliBenchmarks(char letter)
 {
     const std::string type(1, letter);
-    benchmark::RegisterBenchmark(("CliStats/" + type).c_str(), CliRoll, letter, cli::OutputMode::Stats);
-    benchmark::RegisterBenchmark(("CliJson/" + type).c_str(), CliRoll, letter, cli::OutputMode::Json);
+    benchmark::RegisterBenchmark(("CliStats/" + type).c_str(), CliRoll, letter,
+                                 cli::OutputMode::Stats);
+    benchmark::RegisterBenchmark(("CliJson/" + type).c_str(), CliRoll, letter,
+                                 cli::OutputMode::Json);
 }
 
 } // namespace gildmere::bench

@@ -108,7 +108,8 @@ std::unique_ptr<benchmark::BenchmarkReporter> makeReporter(const std::string& fo
 #pragma GCC diagnostic pop
     }
     return std::make_unique<benchmark::ConsoleReporter>(
-        colour ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular);
+        colour ? benchmark::ConsoleReporter::OO_ColorTabular
+               : benchmark::ConsoleReporter::OO_Tabular);
 }
 
 // `--presses=A:100000` makes that many presses of the type and exits, with
@@ -117,7 +118,8 @@ int pressOnly(const std::string& spec)
 {
     const auto colon = spec.find(':');
     if (spec.empty() || spec[0] < 'A' || spec[0] > 'Z' || colon != 1) {
-        std::cerr << "gildmere-bench: --presses wants a type and a count, as in --presses=A:100000\n";
+        std::cerr
+            << "gildmere-bench: --presses wants a type and a count, as in --presses=A:100000\n";
         return 2;
     }
     const long count = std::strtol(spec.c_str() + 2, nullptr, 10);
@@ -126,7 +128,8 @@ int pressOnly(const std::string& spec)
     KeptOutputs out;
     for (long i = 0; i < count; ++i)
         roller.Roll(spec[0], out);
-    std::cout << count << " presses of " << spec[0] << ", " << roller.random().draws() << " draws\n";
+    std::cout << count << " presses of " << spec[0] << ", " << roller.random().draws()
+              << " draws\n";
     return 0;
 }
 
@@ -154,7 +157,8 @@ int main(int argc, char** argv)
     for (const char letter : kBenchTypes) {
         profiles.push_back(std::make_unique<DrawProfile>(measureDraws(letter)));
         const std::string type(1, letter);
-        benchmark::RegisterBenchmark(("BareDraws/" + type).c_str(), BareDraws, profiles.back().get());
+        benchmark::RegisterBenchmark(("BareDraws/" + type).c_str(), BareDraws,
+                                     profiles.back().get());
         benchmark::RegisterBenchmark(("Press/" + type).c_str(), Press, letter);
         registerCliBenchmarks(letter);
     }
@@ -163,7 +167,8 @@ int main(int argc, char** argv)
     const bool tty = isatty(STDOUT_FILENO) != 0;
     const bool useColour = colour == "true" || colour == "yes" || (colour == "auto" && tty);
     // The table goes where it cannot spoil machine-readable output.
-    RatioReporter display(makeReporter(format, console && useColour), console ? &std::cout : &std::cerr);
+    RatioReporter display(makeReporter(format, console && useColour),
+                          console ? &std::cout : &std::cerr);
     std::unique_ptr<RatioReporter> file;
     if (!outFile.empty())
         file = std::make_unique<RatioReporter>(makeReporter(outFormat, false), nullptr);

@@ -41,7 +41,10 @@ private:
         std::size_t size = 0;
     };
     Kept& kept(LineList list) { return list == LineList::GemsListMemo ? m_gems : m_art; }
-    const Kept& kept(LineList list) const { return list == LineList::GemsListMemo ? m_gems : m_art; }
+    const Kept& kept(LineList list) const
+    {
+        return list == LineList::GemsListMemo ? m_gems : m_art;
+    }
 
     Kept m_gems;
     Kept m_art;

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -21,14 +20,15 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,31 +101,23 @@ void printMaps()
     std::fflush(stdout);
 }
 
-// Counts paint events per widget, and in all, from the moment it is reset.
+// Notes which of the widgets it watches were painted since it was reset.
 class PaintWatch : public QObject {
 public:
     void watch(QWidget* widget) { widget->installEventFilter(this); }
-    void reset()
-    {
-        m_painted.clear();
-        m_all = 0;
-    }
+    void reset() { m_painted.clear(); }
     bool painted(const QObject* widget) const { return m_painted.count(widget) != 0; }
-    int all() const { return m_all; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            m_painted[watched] = true;
-            ++m_all;
-        }
+        if (event->type() == QEvent::Paint)
+            m_painted.insert(watched);
         return false;
     }
 
 private:
-    std::map<const QObject*, bool> m_painted;
-    int m_all = 0;
+    std::set<const QObject*> m_painted;
 };
 
 // Notes the first paint of any widget of one window.
@@ -517,7 +509,8 @@ int parent(const Options& options)
             std::int64_t started = 0;
             if (!runChild({QString::fromLatin1(kind.child)}, figures, &started))
                 return 1;
-            kind.ms.push_back((figures["first_frame_ns"].at(0) - static_cast<double>(started)) / 1e6);
+            const double frame = figures["first_frame_ns"].at(0);
+            kind.ms.push_back((frame - static_cast<double>(started)) / 1e6);
             kind.hwm.push_back(figures["start_hwm_kb"].at(0));
             kind.anon.push_back(figures["start_rss_anon_kb"].at(0));
             kind.file.push_back(figures["start_rss_file_kb"].at(0));
@@ -651,7 +644,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt warns once per child without it; any private directory will do.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit() + "/gildmere-window-bench-runtime");
+        qputenv("XDG_RUNTIME_DIR",
+                QDir::tempPath().toLocal8Bit() + "/gildmere-window-bench-runtime");
     QCoreApplication app(argc, argv);
     Options options;
     options.starts = intOption(argc, argv, "--starts", options.starts);

@@ -61,7 +61,6 @@ void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& ou
         line.append(kind).append(" worth ").append(digits, end).append(" gold.");
         outputs.appendLine(LineList::ArtListMemo, line);
 
-        if (trace)
         if (trace) {
             // The kind roll logged one more face after the value dice.
             const auto& faces = random.loggedFaces();

@@ -22,11 +22,13 @@ function(gildmere_target_options target)
     endif()
 endfunction()
 
-# Tests index tables by plain ints freely; the narrowing warnings guard the
+# Tests index tables by plain ints freely; these warnings guard the
 # product's code, not them.
 function(gildmere_test_options target)
     gildmere_target_options(${target})
     if(NOT MSVC)
-        target_compile_options(${target} PRIVATE -Wno-conversion -Wno-sign-conversion)
+        # g++ 12 at -O3 also sees null dereferences inside libstdc++ strings.
+        target_compile_options(${target} PRIVATE -Wno-conversion -Wno-sign-conversion
+            -Wno-null-dereference)
     endif()
 endfunction()

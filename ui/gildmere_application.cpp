@@ -29,6 +29,12 @@ void reportError(const QString& message, QWidget* parent)
 
 bool displayConfigured(int argc, const char* const* argv)
 {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    // These systems always have their own display; only X11 and Wayland need one named.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return true;
+#else
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return true;
@@ -37,6 +43,7 @@ bool displayConfigured(int argc, const char* const* argv)
             return true;
     }
     return false;
+#endif
 }
 
 GildmereApplication::GildmereApplication(int& argc, char** argv) : QApplication(argc, argv)

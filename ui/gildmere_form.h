@@ -28,6 +28,9 @@ public:
     static constexpr int kClientWidth = 520;
     static constexpr int kClientHeight = 366;
 
+    // Read-only, so soak tests can count a roll's draws and read its hoard.
+    const TreasureRoller& roller() const { return m_roller; }
+
 public slots:
     void RollButtonClick();
     void CloseButtonClick();

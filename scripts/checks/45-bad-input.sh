@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds gildmere-roll (release, in build/rel2-install), installs it with
+# cmake --install into a temporary prefix, and runs the installed program
+# with the table of bad command lines in tests/process/bad_input.py: each
+# must exit with status 2, print nothing on stdout and one line on stderr.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=build/rel2-install
+start=$SECONDS
+fail() {
+    echo "45-bad-input: FAILED: $*" >&2
+    exit 1
+}
+command -v python3 >/dev/null || fail "python3 is missing; run scripts/install-deps.sh --test"
+
+prefix=$(mktemp -d /tmp/gildmere-bad-input.XXXXXX)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --preset release -B "$build" -DGILDMERE_BUILD_UI=OFF -DGILDMERE_BUILD_TESTS=OFF \
+    -DGILDMERE_BUILD_BENCH=OFF >/dev/null || fail "configure of $build"
+cmake --build "$build" -j2 || fail "build of gildmere-roll"
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install into $prefix"
+program=$prefix/bin/gildmere-roll
+[[ -x "$program" ]] || fail "cmake --install put no bin/gildmere-roll into the prefix"
+
+python3 tests/process/bad_input.py "$program" || fail "bad command lines to the installed gildmere-roll (above)"
+echo "45-bad-input: passed in $((SECONDS - start)) s"

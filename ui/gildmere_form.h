@@ -36,17 +36,30 @@ public slots:
     void CloseButtonClick();
 
 private:
-    // The roll writes straight into the window's controls.
+    // The roll writes the fields straight into the window's controls; list
+    // lines are gathered and shown together when the handler ends.
     class Outputs : public RollOutputs {
     public:
         void removeAllLines(LineList list) override;
         void appendLine(LineList list, std::string_view line) override;
         void setText(TextField field, std::string_view text) override;
-        void showFromTop();
+        // Puts the gathered lines into the lists, scrolled to their first line.
+        void show();
 
         QPlainTextEdit* gems = nullptr;
         QPlainTextEdit* art = nullptr;
         std::array<QLabel*, 7> fields{}; // indexed by TextField
+
+    private:
+        struct PendingList {
+            bool cleared = false;
+            int count = 0;
+            QString text;
+        };
+        PendingList& pending(LineList which);
+
+        PendingList m_pendingGems;
+        PendingList m_pendingArt;
     };
 
     void FormCreate();

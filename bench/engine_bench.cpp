@@ -114,21 +114,21 @@ std::unique_ptr<benchmark::BenchmarkReporter> makeReporter(const std::string& fo
 
 // `--presses=A:100000` makes that many presses of the type and exits, with
 // no timing around them, so a profiler sees nothing but presses.
-int pressOnly(const std::string& spec)
+int pressOnly(const std::string& request)
 {
-    const auto colon = spec.find(':');
-    if (spec.empty() || spec[0] < 'A' || spec[0] > 'Z' || colon != 1) {
+    const auto colon = request.find(':');
+    if (request.empty() || request[0] < 'A' || request[0] > 'Z' || colon != 1) {
         std::cerr
             << "gildmere-bench: --presses wants a type and a count, as in --presses=A:100000\n";
         return 2;
     }
-    const long count = std::strtol(spec.c_str() + 2, nullptr, 10);
+    const long count = std::strtol(request.c_str() + 2, nullptr, 10);
     TreasureRoller roller;
     roller.AssignGemValues();
     KeptOutputs out;
     for (long i = 0; i < count; ++i)
-        roller.Roll(spec[0], out);
-    std::cout << count << " presses of " << spec[0] << ", " << roller.random().draws()
+        roller.Roll(request[0], out);
+    std::cout << count << " presses of " << request[0] << ", " << roller.random().draws()
               << " draws\n";
     return 0;
 }

@@ -1,16 +1,17 @@
 #include "art/art_objects.h"
 
-#include <charconv>
 #include <span>
 
+#include "engine/gold_line.h"
 #include "engine/random_source.h"
 #include "engine/range_error.h"
 #include "engine/roll_outputs.h"
 #include "engine/roll_trace.h"
 
 namespace gildmere {
+namespace {
 
-const std::array<ArtValueRow, 12> ArtValueTable{{
+constexpr std::array<ArtValueRow, 12> kValueRows{{
     {1, 10, 1, 10, 10},
     {11, 25, 3, 6, 10},
     {26, 40, 1, 6, 100},
@@ -25,7 +26,7 @@ const std::array<ArtValueRow, 12> ArtValueTable{{
     {100, 100, 2, 6, 1000},
 }};
 
-const std::array<std::string_view, 35> ArtKindTable{
+constexpr std::array<std::string_view, 35> kKinds{
     "Anklet",     "Bracelet",  "Brooch",   "Cameo",        "Chain",        "Locket",
     "Armband",    "Belt",      "Necklace", "Pendant",      "Amulet",       "Crown",
     "Medallion",  "Orb",       "Ring",     "Scarab",       "Sceptre",      "Talisman",
@@ -34,18 +35,50 @@ const std::array<std::string_view, 35> ArtKindTable{
     "Wine",       "Goblet",    "Chalice",  "Snuff Box",    "Painting",
 };
 
+// The row of each band roll 1..100, so that a roll finds its row in one step.
+// Bands that leave a gap or overlap fail the build.
+constexpr auto kRowByBandRoll = [] {
+    std::array<std::uint8_t, 101> rows{};
+    int next = 1;
+    for (std::size_t r = 0; r < kValueRows.size(); ++r) {
+        if (kValueRows[r].low != next || kValueRows[r].high < kValueRows[r].low)
+            throw "the bands must follow each other";
+        for (int roll = kValueRows[r].low; roll <= kValueRows[r].high; ++roll)
+            rows[static_cast<std::size_t>(roll)] = static_cast<std::uint8_t>(r);
+        next = kValueRows[r].high + 1;
+    }
+    if (next != 101)
+        throw "the bands must end at 100";
+    return rows;
+}();
+
+// "» " kind " worth ": at most 3 + 12 + 7 bytes.
+using KindPrefix = PaddedText<24>;
+
+constexpr auto kKindPrefixes = [] {
+    std::array<KindPrefix, kKinds.size()> prefixes{};
+    for (std::size_t k = 0; k < kKinds.size(); ++k)
+        prefixes[k] = joinPadded<KindPrefix::kCapacity>({"\u00BB ", kKinds[k], " worth "});
+    return prefixes;
+}();
+
+} // namespace
+
+const std::array<ArtValueRow, 12> ArtValueTable = kValueRows;
+const std::array<std::string_view, 35> ArtKindTable = kKinds;
+
 const ArtValueRow& artValueRowFor(int bandRoll)
 {
-    for (const auto& row : ArtValueTable)
-        if (bandRoll >= row.low && bandRoll <= row.high)
-            return row;
-    throw RangeError();
+    if (bandRoll < 1 || bandRoll > 100)
+        throw RangeError();
+    return ArtValueTable[kRowByBandRoll[static_cast<std::size_t>(bandRoll)]];
 }
 
 void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
-                   std::string& line, RollTrace* trace)
+                   RollTrace* trace)
 {
     const auto count = checkedNarrow<std::uint8_t>(artCount);
+    GoldLine line;
     for (unsigned i = 0; i < count; ++i) {
         const auto bandRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 100));
         const auto& row = artValueRowFor(bandRoll);
@@ -53,13 +86,7 @@ void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& ou
         const auto value =
             checkedNarrow<std::uint16_t>(random.DieRoll(row.dice, row.sides) * row.multiplier);
         const auto kindRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 35));
-        const std::string_view kind = ArtKindTable[kindRoll - 1u];
-
-        char digits[8];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        line.assign("\u00BB ");
-        line.append(kind).append(" worth ").append(digits, end).append(" gold.");
-        outputs.appendLine(LineList::ArtListMemo, line);
+        outputs.appendLine(LineList::ArtListMemo, line.build(kKindPrefixes[kindRoll - 1u], value));
 
         if (trace) {
             // The kind roll logged one more face after the value dice.

@@ -29,8 +29,16 @@ const ArtValueRow& artValueRowFor(int bandRoll);
 
 // Appends one line per art object to ArtListMemo: band roll, value dice,
 // kind roll, in that order. A count above 255 is a RangeError before any
-// draw. `line` is scratch space, reused so a line costs no allocation.
+// draw.
 void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
-                   std::string& line, RollTrace* trace = nullptr);
+                   RollTrace* trace = nullptr);
+
+// As above, for callers that still hand in scratch space for the line: it is
+// left alone, since lines are now built in a buffer of fixed size.
+inline void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
+                          std::string& /*scratch*/, RollTrace* trace = nullptr)
+{
+    GetArtObjects(random, artCount, outputs, trace);
+}
 
 } // namespace gildmere

@@ -78,7 +78,7 @@ void TreasureRoller::Roll(char letter, RollOutputs& outputs)
     outputs.removeAllLines(LineList::ArtListMemo);
     GetTreasureType(letter);
     m_gems.GetGems(m_hoard.GemCount, outputs, m_trace);
-    GetArtObjects(m_random, m_hoard.ArtCount, outputs, m_artLine, m_trace);
+    GetArtObjects(m_random, m_hoard.ArtCount, outputs, m_trace);
 
     char buffer[8];
     outputs.setText(TextField::CopperLabel, CountText(m_hoard.Copper, buffer));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "engine/hoard.h"
@@ -57,7 +56,6 @@ private:
     GemCatalogue m_catalogue;
     GemGenerator m_gems;
     RollTrace* m_trace = nullptr;
-    std::string m_artLine;
 };
 
 // How a count shows in its field: decimal digits, except that 0 shows as a

@@ -1,7 +1,5 @@
 #include "gems/gem_catalogue.h"
 
-#include "engine/range_error.h"
-
 namespace gildmere {
 namespace {
 
@@ -86,26 +84,49 @@ constexpr std::array<std::span<const Stone>, GemCatalogue::kClassCount> kStoneTa
     StoneNames1, StoneNames2, StoneNames3, StoneNames4, StoneNames5, StoneNames6,
 };
 
+constexpr std::array<std::string_view, GemCatalogue::kClassCount> kClassNames{
+    "ornamental", "semi-precious", "fancy", "precious", "gem", "jewel",
+};
+
+constexpr std::array<std::uint16_t, GemCatalogue::kClassCount> kBaseValues{
+    10, 50, 100, 500, 1000, 5000,
+};
+
+using LinePrefix = GemCatalogue::LinePrefix;
+
+constexpr LinePrefix linePrefix(std::string_view name, std::string_view description,
+                                std::string_view className)
+{
+    return joinPadded<LinePrefix::kCapacity>(
+        {"\u00BB ", name, " which is a ", description, " ", className, " stone worth "});
+}
+
 } // namespace
+
+constinit const std::array<LinePrefix, GemCatalogue::kStoneTotal> GemCatalogue::s_linePrefixes =
+    [] {
+        std::array<LinePrefix, kStoneTotal> prefixes{};
+        std::size_t i = 0;
+        for (std::size_t c = 0; c < kClassCount; ++c) {
+            if (kStoneTables[c].size() != kStoneCounts[c] || i != kFirstStone[c])
+                throw "the stone counts do not match the stone tables";
+            for (const auto& stone : kStoneTables[c])
+                prefixes[i++] = linePrefix(stone.name, stone.description, kClassNames[c]);
+        }
+        if (i != kStoneTotal)
+            throw "the stone total does not match the stone tables";
+        return prefixes;
+    }();
+
+constinit const GemCatalogue::LinePrefix GemCatalogue::s_emptyLinePrefix = linePrefix({}, {}, {});
 
 void GemCatalogue::AssignGemValues()
 {
-    GemClassNames = {"ornamental", "semi-precious", "fancy", "precious", "gem", "jewel"};
-    BaseValues = {10, 50, 100, 500, 1000, 5000};
+    GemClassNames = kClassNames;
+    BaseValues = kBaseValues;
     m_stones = kStoneTables;
+    m_linePrefixes = s_linePrefixes.data();
     m_filled = true;
-}
-
-int GemCatalogue::stoneCount(int gemClass)
-{
-    return static_cast<int>(kStoneTables[index(gemClass)].size());
-}
-
-std::size_t GemCatalogue::index(int gemClass)
-{
-    if (gemClass < 1 || gemClass > kClassCount)
-        throw RangeError();
-    return static_cast<std::size_t>(gemClass - 1);
 }
 
 } // namespace gildmere

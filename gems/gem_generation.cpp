@@ -1,8 +1,9 @@
 #include "gems/gem_generation.h"
 
-#include <charconv>
+#include <array>
 #include <cmath>
 
+#include "engine/gold_line.h"
 #include "engine/random_source.h"
 #include "engine/range_error.h"
 #include "engine/roll_outputs.h"
@@ -10,53 +11,51 @@
 
 namespace gildmere {
 
+namespace {
+
+// The gem class of each percentile roll; 0 where a roll names none.
+constexpr auto kGemClassByRoll = [] {
+    struct Band {
+        int low, high;
+        std::uint8_t gemClass;
+    };
+    constexpr Band bands[] = {{1, 25, 1},  {26, 50, 2}, {51, 70, 3},
+                              {71, 90, 4}, {91, 99, 5}, {100, 100, 6}};
+    std::array<std::uint8_t, 256> classes{};
+    for (const auto& band : bands)
+        for (int roll = band.low; roll <= band.high; ++roll)
+            classes[static_cast<std::size_t>(roll)] = band.gemClass;
+    return classes;
+}();
+
+} // namespace
+
 void GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrace* trace)
 {
     const auto count = checkedNarrow<std::uint8_t>(gemCount);
+    GoldLine line;
     for (unsigned i = 0; i < count; ++i) {
         const auto roll = static_cast<std::uint8_t>(m_random.DieRoll(1, 100));
         ConsultGemTable(roll);
         GemBaseValue = checkedNarrow<std::int16_t>(GetBaseValue());
-        const std::string_view className = GetGemClass();
         DetermineStoneType();
-        const std::string_view stoneName = GetStoneName();
-        const std::string_view description = GetStoneDescription();
+        // Class name, stone name and description, as GetGemClass, GetStoneName
+        // and GetStoneDescription give them, joined once for every stone.
+        const auto& prefix = m_catalogue.GemLinePrefix(GemClass, StoneType);
         GemValue = GetVariationValue();
-
-        char digits[8];
-        const auto end = std::to_chars(digits, digits + sizeof digits, GemValue).ptr;
-        m_line.assign("\u00BB ");
-        m_line.append(stoneName)
-            .append(" which is a ")
-            .append(description)
-            .append(" ")
-            .append(className)
-            .append(" stone worth ")
-            .append(digits, end)
-            .append(" gold.");
-        outputs.appendLine(LineList::GemsListMemo, m_line);
+        outputs.appendLine(LineList::GemsListMemo, line.build(prefix, GemValue));
 
         if (trace)
-            trace->gem(roll, GemClass, static_cast<std::uint32_t>(GemCatalogue::stoneCount(GemClass)) + 1u,
-                       m_stoneDraw,
-                       m_variation, m_raise, m_cut, GemValue);
+            trace->gem(roll, GemClass,
+                       static_cast<std::uint32_t>(GemCatalogue::stoneCount(GemClass)) + 1u,
+                       m_stoneDraw, m_variation, m_raise, m_cut, GemValue);
     }
 }
 
 void GemGenerator::ConsultGemTable(std::uint8_t Roll)
 {
-    if (Roll >= 1 && Roll <= 25)
-        GemClass = 1;
-    else if (Roll >= 26 && Roll <= 50)
-        GemClass = 2;
-    else if (Roll >= 51 && Roll <= 70)
-        GemClass = 3;
-    else if (Roll >= 71 && Roll <= 90)
-        GemClass = 4;
-    else if (Roll >= 91 && Roll <= 99)
-        GemClass = 5;
-    else if (Roll == 100)
-        GemClass = 6;
+    if (const auto gemClass = kGemClassByRoll[Roll]; gemClass != 0)
+        GemClass = gemClass;
 }
 
 std::uint16_t GemGenerator::GetBaseValue() const

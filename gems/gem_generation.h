@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "gems/gem_catalogue.h"
@@ -49,7 +48,6 @@ private:
     // Dice of the last variation and the last stone draw, kept for the trace.
     int m_variation = 0, m_raise = 0, m_cut = 0;
     std::uint32_t m_stoneDraw = 0;
-    std::string m_line; // reused so a gem line costs no allocation
 };
 
 } // namespace gildmere

@@ -37,6 +37,23 @@ TEST(ArtObjects, BandEdges)
     EXPECT_THROW(artValueRowFor(101), RangeError);
 }
 
+// Every roll finds the one band that holds it.
+TEST(ArtObjects, EveryRollFindsItsBand)
+{
+    for (int roll = 1; roll <= 100; ++roll) {
+        SCOPED_TRACE(roll);
+        int holding = 0;
+        for (const auto& row : ArtValueTable)
+            holding += roll >= row.low && roll <= row.high;
+        ASSERT_EQ(holding, 1);
+        const auto& row = artValueRowFor(roll);
+        EXPECT_LE(row.low, roll);
+        EXPECT_GE(row.high, roll);
+    }
+    for (int roll : {-1, 0, 101, 255, 256})
+        EXPECT_THROW(artValueRowFor(roll), RangeError) << roll;
+}
+
 TEST(ArtObjects, KindsByRoll)
 {
     EXPECT_EQ(ArtKindTable[0], "Anklet");

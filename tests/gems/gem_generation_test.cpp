@@ -71,6 +71,36 @@ TEST(GemCatalogue, StonesByNumber)
     }
 }
 
+// A gem line starts with what the current gem's three look-ups give, filled
+// or not; a stone outside its class fails as those look-ups do.
+TEST(GemCatalogue, LinePrefixesJoinStoneAndClass)
+{
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "empty");
+        GemCatalogue catalogue;
+        if (filled)
+            catalogue.AssignGemValues();
+        RandomSource random;
+        GemGenerator gems(random, catalogue);
+        for (int gemClass = 1; gemClass <= GemCatalogue::kClassCount; ++gemClass) {
+            const int stones = GemCatalogue::stoneCount(gemClass);
+            for (int stone = 1; stone <= stones; ++stone) {
+                gems.GemClass = static_cast<std::uint8_t>(gemClass);
+                gems.StoneType = static_cast<std::uint8_t>(stone);
+                const std::string expected = "» " + std::string(gems.GetStoneName()) +
+                                             " which is a " +
+                                             std::string(gems.GetStoneDescription()) + " " +
+                                             std::string(gems.GetGemClass()) + " stone worth ";
+                EXPECT_EQ(catalogue.GemLinePrefix(gemClass, stone).view(), expected);
+            }
+            EXPECT_THROW(catalogue.GemLinePrefix(gemClass, 0), RangeError);
+            EXPECT_THROW(catalogue.GemLinePrefix(gemClass, stones + 1), RangeError);
+        }
+        EXPECT_THROW(catalogue.GemLinePrefix(0, 1), RangeError);
+        EXPECT_THROW(catalogue.GemLinePrefix(7, 1), RangeError);
+    }
+}
+
 TEST_F(GemFixture, ThreeGemsFromStateZero)
 {
     gems.GetGems(3, out);

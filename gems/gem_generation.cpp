@@ -1,7 +1,6 @@
 #include "gems/gem_generation.h"
 
 #include <array>
-#include <cmath>
 
 #include "engine/gold_line.h"
 #include "engine/random_source.h"
@@ -27,6 +26,16 @@ constexpr auto kGemClassByRoll = [] {
             classes[static_cast<std::size_t>(roll)] = band.gemClass;
     return classes;
 }();
+
+// What std::nearbyint gives in the default rounding mode (half to even),
+// without a call into the maths library: adding 1.5 * 2^52 leaves no bits
+// below the units, so the addition itself rounds, and taking it away again
+// is exact. Holds for |x| < 2^51; a gem value is below 2^16.
+double roundHalfEven(double x)
+{
+    constexpr double kShift = 0x1.8p52;
+    return (x + kShift) - kShift;
+}
 
 } // namespace
 
@@ -102,32 +111,22 @@ std::int16_t GemGenerator::GetVariationValue()
     m_cut = m_random.DieRoll(1, 4);
     // The factors are held as 32-bit floats, then the products are formed in
     // double: float(1.1) times a base of 10 still rounds to 11, and every
-    // table value comes out whole. nearbyint rounds half to even.
+    // table value comes out whole. Halves round to even.
     const float raiseFactor = static_cast<float>(m_raise * 0.1 + 1.0);
     const float cutFactor = static_cast<float>((10 - m_cut) * 0.1);
     const double base = GemBaseValue;
 
-    int value = 0;
-    switch (m_variation) {
-    case 1:
+    // Variations 2 to 5 scale the base (doubling is exact), 1 and 6 take the
+    // value of a neighbouring class. One product with a factor picked by the
+    // roll (1 to 6, as a die gives) spares a four-way branch that a random
+    // roll mostly mispredicts.
+    const double factors[6] = {0.0, 2.0, double{raiseFactor}, double{cutFactor}, 0.5, 0.0};
+    int value = static_cast<int>(roundHalfEven(base * factors[m_variation - 1]));
+    if (m_variation == 1) {
         // Gems and jewels have no class above worth taking.
         value = GemClass <= 4 ? int{m_catalogue.BaseValue(GemClass + 1)} : GemBaseValue + 5000;
-        break;
-    case 2:
-        value = GemBaseValue * 2;
-        break;
-    case 3:
-        value = static_cast<int>(std::nearbyint(base * double{raiseFactor}));
-        break;
-    case 4:
-        value = static_cast<int>(std::nearbyint(base * double{cutFactor}));
-        break;
-    case 5:
-        value = static_cast<int>(std::nearbyint(base * 0.5));
-        break;
-    default:
+    } else if (m_variation == 6) {
         value = GemClass >= 2 ? int{m_catalogue.BaseValue(GemClass - 1)} : GemBaseValue - 5;
-        break;
     }
     return checkedNarrow<std::int16_t>(value);
 }

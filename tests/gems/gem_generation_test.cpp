@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -162,6 +165,85 @@ TEST_F(GemFixture, VariationValueTable)
             ASSERT_EQ(random.draws() - before, 3u);
         }
         EXPECT_EQ(seen, std::set<int>(values.begin(), values.end()));
+    }
+}
+
+// GetVariationValue against the value worked out plainly, with the maths
+// library's rounding, for every base value a gem can hold, every class and
+// every variation, raise and cut: the rounding must agree on all of them.
+TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
+{
+    // A start state for each combination of the three dice.
+    std::map<std::array<int, 3>, std::uint32_t> stateOf;
+    for (std::uint32_t state = 0; stateOf.size() < 6 * 6 * 4; ++state) {
+        RandomSource dice(state);
+        const std::array<int, 3> rolled{dice.DieRoll(1, 6), dice.DieRoll(1, 6), dice.DieRoll(1, 4)};
+        stateOf.emplace(rolled, state);
+    }
+    const auto expected = [&](int gemClass, int base, int variation, int raise, int cut) {
+        const double factorUp = static_cast<float>(raise * 0.1 + 1.0);
+        const double factorDown = static_cast<float>((10 - cut) * 0.1);
+        switch (variation) {
+        case 1:
+            return gemClass <= 4 ? int{catalogue.BaseValue(gemClass + 1)} : base + 5000;
+        case 2:
+            return base * 2;
+        case 3:
+            return static_cast<int>(std::nearbyint(base * factorUp));
+        case 4:
+            return static_cast<int>(std::nearbyint(base * factorDown));
+        case 5:
+            return static_cast<int>(std::nearbyint(base * 0.5));
+        default:
+            return gemClass >= 2 ? int{catalogue.BaseValue(gemClass - 1)} : base - 5;
+        }
+    };
+    // Every base for the variations that round; for those that take a
+    // neighbouring class, a spread with the edges where +5000 and -5 overflow.
+    std::vector<int> everyBase,
+        someBases{INT16_MIN, INT16_MIN + 4, INT16_MIN + 5, -1, 0, 1, 27767, 27768, INT16_MAX};
+    for (int base = INT16_MIN; base <= INT16_MAX; ++base) {
+        everyBase.push_back(base);
+        if (base % 251 == 0)
+            someBases.push_back(base);
+    }
+    for (const auto& [rolled, state] : stateOf) {
+        const auto [variation, raise, cut] = rolled;
+        // The raise die counts only for variation 3, the cut die only for 4.
+        if ((raise != 1 && variation != 3) || (cut != 1 && variation != 4))
+            continue;
+        SCOPED_TRACE(::testing::Message()
+                     << "variation " << variation << ", raise " << raise << ", cut " << cut);
+        // Only variations 1 and 6 depend on the class, through its neighbours:
+        // 0 and 7 to 9 included, where a look-up may fail.
+        const bool byClass = variation == 1 || variation == 6;
+        int wrong = 0;
+        for (int gemClass = byClass ? 0 : 3; gemClass <= (byClass ? 9 : 3); ++gemClass) {
+            for (const int base : byClass ? someBases : everyBase) {
+                gems.GemClass = static_cast<std::uint8_t>(gemClass);
+                gems.GemBaseValue = static_cast<std::int16_t>(base);
+                random = RandomSource(state);
+                // A value no 16-bit gem value can be stands for a RangeError.
+                constexpr int kRangeError = INT32_MIN;
+                int want = kRangeError, got = kRangeError;
+                try {
+                    want = expected(gemClass, base, variation, raise, cut);
+                    if (want < INT16_MIN || want > INT16_MAX)
+                        want = kRangeError;
+                } catch (const RangeError&) {
+                }
+                try {
+                    got = gems.GetVariationValue();
+                } catch (const RangeError&) {
+                }
+                if (got != want || random.draws() != 3u) {
+                    ADD_FAILURE() << "class " << gemClass << ", base " << base << ": " << got
+                                  << " (" << kRangeError << " a RangeError), expected " << want;
+                    if (++wrong == 5)
+                        return;
+                }
+            }
+        }
     }
 }
 

@@ -92,7 +92,8 @@ std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
             if (what.starts_with(name))
                 return name + " needs a value: " + expectedNumber(number);
         }
-        for (const std::string_view name : {"--json", "--stats", "--trace"}) {
+        for (const std::string_view name :
+             {"--json", "--stats", "--trace", "--help", "--version"}) {
             if (what.starts_with(name) || what.starts_with(name.substr(2)))
                 return std::string(name) + " takes no value";
         }
@@ -136,7 +137,9 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
                  "rolls, and prints them.",
                  std::string(kProgram)};
     app.set_version_flag("--version", std::string(kProgram) + " " + GILDMERE_VERSION,
-                         "Print the version and exit");
+                         "Print the version and exit")
+        ->disable_flag_override();
+    app.get_help_ptr()->disable_flag_override();
     app.get_formatter()->column_width(22);
 
     std::string seedText;

@@ -350,6 +350,8 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
         {{"--json", "--stats", "A"}, "--json and --stats cannot be used together"},
         {{"--trace", "--stats", "A"}, "--stats and --trace cannot be used together"},
         {{"--json=1", "A"}, "--json takes no value"},
+        {{"--version=1"}, "--version takes no value"},
+        {{"--help=no", "A"}, "--help takes no value"},
         {{std::string(1001, 'A')}, "argument 1 is too long (1001 characters, at most 1000)"},
         {{"A", "--seed", std::string(5000, '9')}, "argument 3 is too long"},
     };

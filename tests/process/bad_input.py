@@ -60,6 +60,8 @@ CASES = [
     ("shortened option", ["--see", "1", "A"]),
     ("three dashes", ["---seed", "1", "A"]),
     ("flag given a value", ["--json=1", "A"]),
+    ("--version given a value", ["--version=1"]),
+    ("--help given a value", ["--help=no", "A"]),
     ("--json and --stats", ["--json", "--stats", "A"]),
     ("--stats and --trace", ["--stats", "--trace", "A"]),
     ("--json and --trace", ["--trace", "A", "--json"]),

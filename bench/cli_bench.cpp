@@ -12,7 +12,7 @@
 #include "bench/bench_types.h"
 #include "cli/roll_options.h"
 #include "cli/roll_reports.h"
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 
 namespace gildmere::bench {
 namespace {

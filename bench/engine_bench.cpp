@@ -18,7 +18,7 @@
 #include "bench/kept_outputs.h"
 #include "bench/ratio_reporter.h"
 #include "engine/random_source.h"
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 
 namespace gildmere::bench {
 

@@ -5,7 +5,7 @@
 
 #include "cli/roll_options.h"
 #include "cli/roll_reports.h"
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 
 namespace gildmere::cli {
 

@@ -11,7 +11,7 @@
 
 #include "art/art_objects.h"
 #include "engine/roll_trace.h"
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 
 namespace gildmere::cli {
 namespace {

@@ -35,7 +35,7 @@
 #include "engine/random_source.h"
 #include "engine/range_error.h"
 #include "engine/roll_trace.h"
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 #include "engine/treasure_type_table.h"
 #include "tests/support/recording_outputs.h"
 

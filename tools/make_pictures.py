@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the window's pictures as 16-colour XPM files into ui/pictures/.
+"""Draws the window's pictures as 16-colour XPM files into pictures/, where
+every front end takes them from.
 
 The pictures are drawn from simple shapes so they can be tuned here and
 redrawn, never edited pixel by pixel:
@@ -192,7 +193,7 @@ def pile(x, y):
 
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    out = os.path.join(root, "ui", "pictures")
+    out = os.path.join(root, "pictures")
     os.makedirs(out, exist_ok=True)
     coin_rows = render(16, 16, coin)
     write_xpm(os.path.join(out, "coin.xpm"), "coin", coin_rows)

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/roll_outputs.h"
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 #include "engine/treasure_type_table.h"
 
 class QButtonGroup;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/range_error.h"
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 
 namespace gildmere {
 namespace {

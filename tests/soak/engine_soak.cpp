@@ -15,7 +15,7 @@
 
 #include <sys/resource.h>
 
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 #include "tests/soak/roll_checks.h"
 #include "tests/support/recording_outputs.h"
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 #include "tests/soak/roll_checks.h"
 #include "tests/support/recording_outputs.h"
 #include "ui/gildmere_application.h"

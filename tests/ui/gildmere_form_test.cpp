@@ -12,7 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 #include "tests/support/recording_outputs.h"
 #include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"

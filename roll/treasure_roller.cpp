@@ -1,4 +1,4 @@
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 
 #include <charconv>
 
@@ -12,6 +12,7 @@ namespace gildmere {
 TreasureRoller::TreasureRoller(std::uint32_t randomState, const TreasureTypeRows& table)
     : m_random(randomState), m_table(table), m_gems(m_random, m_catalogue)
 {
+    AssignGemValues();
 }
 
 void TreasureRoller::setTrace(RollTrace* trace)

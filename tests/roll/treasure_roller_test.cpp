@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/range_error.h"
-#include "engine/treasure_roller.h"
+#include "roll/treasure_roller.h"
 #include "tests/support/recording_outputs.h"
 
 namespace gildmere {
@@ -39,8 +39,7 @@ std::vector<std::string> textsOf(const RecordingOutputs& out)
 
 TEST(Roll, FirstRollOfAAfterStart)
 {
-    TreasureRoller roller;
-    roller.AssignGemValues();
+    TreasureRoller roller; // ready to roll as constructed: the gems have their names
     RecordingOutputs out;
     out.gemLines = {""}; // the window's gem list starts with one empty line
     roller.Roll('A', out);
@@ -54,7 +53,8 @@ TEST(Roll, FirstRollOfAAfterStart)
 TEST(Roll, FirstRollOfZAfterStart)
 {
     TreasureRoller roller;
-    roller.AssignGemValues();
+    roller.AssignGemValues(); // as the window's FormCreate does: again, and harmless
+    EXPECT_EQ(roller.random().draws(), 0u);
     RecordingOutputs out;
     roller.Roll('Z', out);
     EXPECT_EQ(textsOf(out), (Lines{"100", "100", "400", "100", "2", "4", "No"}));

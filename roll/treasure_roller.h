@@ -25,7 +25,8 @@ public:
     TreasureRoller(const TreasureRoller&) = delete;
     TreasureRoller& operator=(const TreasureRoller&) = delete;
 
-    // Fills the gem catalogue; draws nothing. Call once before the first roll.
+    // Fills the gem catalogue; draws nothing. The constructor has done it
+    // already, so a new roller is ready to roll; calling it again is harmless.
     void AssignGemValues() { m_catalogue.AssignGemValues(); }
 
     // One press of "Roll Treasure" with `letter` selected: empties both lists,

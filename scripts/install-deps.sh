@@ -7,7 +7,7 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev rapidjson-dev fonts-wine
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core imagemagick
@@ -16,7 +16,9 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         clang libclang-rt-14-dev valgrind hyperfine
         desktop-file-utils appstream dpkg-dev file man-db python3
-        g++-mingw-w64-x86-64-posix wine wine64 x11-utils
+        g++-mingw-w64-x86-64-posix wine wine64 x11-utils xdotool openbox nsis zip unzip
+        emscripten chromium
+        lintian devscripts mandoc bash-completion
     )
 fi
 

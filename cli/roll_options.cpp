@@ -71,19 +71,37 @@ void appendLetters(const std::string& argument, std::string& sequence)
     sequence += argument;
 }
 
+std::string unknownOption(std::string_view option)
+{
+    return "unknown option " + quotedValue(option) +
+           "; the options are --seed, --count, --json, --stats, --trace, --help and --version";
+}
+
+// The first argument CLI11 could not place, if any; the "--" that ends the
+// options is kept among them, and is no fault.
+std::optional<std::string> firstExtra(const CLI::App& app)
+{
+    for (const std::string& extra : app.remaining())
+        if (extra != "--")
+            return extra;
+    return std::nullopt;
+}
+
+// What CLI11 could not place: an unknown option, or an argument too many.
+std::string extrasMessage(const CLI::App& app)
+{
+    const std::string first = firstExtra(app).value_or("");
+    if (!first.empty() && first.front() == '-')
+        return unknownOption(first);
+    return "unexpected argument " + quotedValue(first) + "; see --help";
+}
+
 // CLI11's own texts for these name no value and no remedy.
 std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
 {
     const std::string_view what = error.what();
-    if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
-        const auto extras = app.remaining();
-        const std::string first = extras.empty() ? std::string() : extras.front();
-        if (!first.empty() && first.front() == '-')
-            return "unknown option " + quotedValue(first) +
-                   "; the options are --seed, --count, --json, --stats, --trace, --help and "
-                   "--version";
-        return "unexpected argument " + quotedValue(first) + "; see --help";
-    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&error))
+        return extrasMessage(app);
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
         for (const NumberOption& number : {kSeedOption, kCountOption}) {
             const std::string name(number.name);
@@ -99,6 +117,19 @@ std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
         }
     }
     return oneLine(std::string(what)) + " (see --help)";
+}
+
+// Help and version end the run like a roll does: exit 1 and one line when
+// they cannot be written.
+ParsedCommandLine answered(std::ostream& out, std::ostream& err, const std::string& text)
+{
+    out << text;
+    out.flush();
+    if (!out) {
+        err << kProgram << ": cannot write the output\n";
+        return {std::nullopt, kExitFailed};
+    }
+    return {std::nullopt, kExitOk};
 }
 
 } // namespace
@@ -133,7 +164,9 @@ std::string quotedValue(std::string_view value)
 ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream& out,
                                    std::ostream& err)
 {
-    CLI::App app{"Rolls treasure hoards by treasure type, the same hoards the Gildmere window "
+    // The help fits 80 columns: CLI11 indents the lines of a description
+    // after the first, and leaves the breaks to us.
+    CLI::App app{"Rolls treasure hoards by treasure type, the same hoards the Gildmere window\n"
                  "rolls, and prints them.",
                  std::string(kProgram)};
     app.set_version_flag("--version", std::string(kProgram) + " " + GILDMERE_VERSION,
@@ -149,24 +182,29 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
     bool trace = false;
     std::vector<std::string> types;
     app.add_option("--seed", seedText,
-                   "Start the random state at N, 0 to 4294967295 (default 0, as the window "
-                   "starts)")
+                   "Start the random state at N, 0 to 4294967295 (default 0,\n"
+                   "as the window starts)")
         ->type_name("N");
     app.add_option("--count", countText,
-                   "Roll the whole sequence of TYPES N times, 1 to 1000000000 (default 1)")
+                   "Roll the whole sequence of TYPES N times, 1 to 1000000000\n"
+                   "(default 1)")
         ->type_name("N");
     app.add_flag("--json", json, "Print one JSON object per roll (JSON Lines)")
         ->disable_flag_override();
     app.add_flag("--stats", stats,
-                 "Print only a summary over all rolls: counts, magic items, values in gold")
+                 "Print only a summary over all rolls: counts, magic items,\n"
+                 "values in gold")
         ->disable_flag_override();
-    app.add_flag("--trace", trace, "Print each roll with every chance test and die, then the hoard")
+    app.add_flag("--trace", trace,
+                 "Print each roll with every chance test and die, then the\n"
+                 "hoard")
         ->disable_flag_override();
     app.add_option("TYPES", types,
-                   "Treasure types, capital letters A to Z: one roll per letter, in order")
+                   "Treasure types, capital letters A to Z: one roll per\n"
+                   "letter, in order")
         ->type_name("")
         ->required();
-    app.footer("Without --json, --stats or --trace each roll is printed as text; these three "
+    app.footer("Without --json, --stats or --trace each roll is printed as text; these three\n"
                "exclude each other.\n"
                "Exit status: 0 done, 1 a roll or the output failed, 2 bad command line.\n\n"
                "Examples:\n"
@@ -186,14 +224,16 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
             // CLI11 takes the arguments last first.
             app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
         } catch (const CLI::CallForHelp&) {
-            out << app.help();
-            return {std::nullopt, kExitOk};
+            return answered(out, err, app.help());
         } catch (const CLI::CallForVersion& version) {
-            out << version.what() << '\n';
-            return {std::nullopt, kExitOk};
+            return answered(out, err, version.what() + std::string("\n"));
         } catch (const CLI::RequiredError&) {
-            // Checked below, after the numbers: in "--count A" the letter
-            // went to --count, and that is the error to report.
+            // CLI11 looks for the types before it looks for unknown options:
+            // in "-V" the unknown option is the error to report.
+            if (firstExtra(app))
+                fail(extrasMessage(app));
+            // The rest is checked below, after the numbers: in "--count A"
+            // the letter went to --count, and that is the error to report.
         } catch (const CLI::ParseError& error) {
             fail(usageMessage(error, app));
         }
@@ -220,8 +260,15 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
         if (types.empty())
             fail("no treasure types given; expected one or more capital letters A to Z, " +
                  std::string(kLetterExample));
-        for (const auto& argument : types)
+        // CLI11 takes "-5" for a negative number, so a types argument; before
+        // "--" the user meant it as an option.
+        const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+        for (const auto& argument : types) {
+            if (argument.size() > 1 && argument.front() == '-' &&
+                std::find(args.begin(), optionsEnd, argument) != optionsEnd)
+                fail(unknownOption(argument));
             appendLetters(argument, options.sequence);
+        }
         return {std::move(options), kExitOk};
     } catch (const UsageError& error) {
         err << kProgram << ": " << error.message << '\n';

@@ -5,16 +5,20 @@ Each must end with exit status 2 within a few seconds, print nothing on
 stdout, and print exactly one line on stderr: "gildmere-roll: " and a message
 of printable text, short enough to read, however long or strange the
 argument. One good call first shows the program under test runs at all.
+Then, where there is a /dev/full, every kind of output is sent to it: each
+call must end with exit status 1 and one such line.
 
 usage: bad_input.py PATH-TO-gildmere-roll
 """
 
+import os
 import subprocess
 import sys
 
 LONG = 100_000
 MOST_ERROR_BYTES = 300  # an error quotes a long value cut, never whole
 
+# Each case: a name, the arguments, and optionally what the error must say.
 CASES = [
     # treasure types
     ("unknown letter, a digit", ["7"]),
@@ -56,6 +60,16 @@ CASES = [
     # options
     ("unknown long option", ["--bogus", "A"]),
     ("unknown short option", ["-x", "A"]),
+    # an unknown option is named as one, whatever else is wrong
+    ("unknown long option alone", ["--bogus"], "unknown option '--bogus'"),
+    ("unknown short option alone", ["-x"], "unknown option '-x'"),
+    ("capital -V alone", ["-V"], "unknown option '-V'"),
+    ("-v after the types", ["A", "-v"], "unknown option '-v'"),
+    ("unknown option and two output modes", ["--bogus", "--json", "--stats"],
+     "unknown option '--bogus'"),
+    ("negative number before the types", ["-5", "A"], "unknown option '-5'"),
+    ("options ended by -- and nothing after", ["--"], "no treasure types given"),
+    ("an option after --", ["--", "-V"], "'-' in '-V' is not a treasure type"),
     ("option in the wrong case", ["--JSON", "A"]),
     ("shortened option", ["--see", "1", "A"]),
     ("three dashes", ["---seed", "1", "A"]),
@@ -91,20 +105,34 @@ CASES = [
 ]
 
 
+# Calls whose output goes to a full device (/dev/full): each must end with
+# exit status 1 and one line on stderr, as a roll whose output fails does.
+UNWRITABLE = [
+    ("help", ["--help"]),
+    ("short help", ["-h"]),
+    ("version", ["--version"]),
+    ("a roll as text", ["A"]),
+    ("a roll as JSON", ["--json", "A"]),
+    ("statistics", ["--stats", "A"]),
+    ("a trace", ["--trace", "A"]),
+]
+FULL_DEVICE = "/dev/full"
+
+
 def as_bytes(arg):
     return arg if isinstance(arg, bytes) else arg.encode()
 
 
-def run(program, args):
+def run(program, args, stdout=subprocess.PIPE):
     return subprocess.run([program, *map(as_bytes, args)], stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=20)
+                          stdout=stdout, stderr=subprocess.PIPE, timeout=20)
 
 
-def problems(result):
+def problems(result, status=2):
     """What is wrong with a bad call's result; empty when all is well."""
     found = []
-    if result.returncode != 2:
-        found.append(f"exit status {result.returncode}, expected 2")
+    if result.returncode != status:
+        found.append(f"exit status {result.returncode}, expected {status}")
     if result.stdout:
         found.append(f"{len(result.stdout)} bytes on stdout: {result.stdout[:120]!r}")
     err = result.stderr
@@ -136,15 +164,33 @@ def main():
         return 1
 
     failed = 0
-    for name, args in CASES:
+    for name, args, *named in CASES:
         try:
-            found = problems(run(program, args))
+            result = run(program, args)
+            found = problems(result)
+            if named and named[0].encode() not in result.stderr:
+                found.append(f"the error does not say {named[0]!r}: {result.stderr[:300]!r}")
         except subprocess.TimeoutExpired:
             found = ["no end within 20 seconds"]
         if found:
             failed += 1
             print(f"FAIL {name}: " + "; ".join(found), file=sys.stderr)
     print(f"{len(CASES) - failed} of {len(CASES)} bad command lines rejected as they should be")
+
+    if os.path.exists(FULL_DEVICE):
+        full_failed = 0
+        with open(FULL_DEVICE, "wb") as full:
+            for name, args in UNWRITABLE:
+                try:
+                    found = problems(run(program, args, stdout=full), status=1)
+                except subprocess.TimeoutExpired:
+                    found = ["no end within 20 seconds"]
+                if found:
+                    full_failed += 1
+                    print(f"FAIL {name} to {FULL_DEVICE}: " + "; ".join(found), file=sys.stderr)
+        print(f"{len(UNWRITABLE) - full_failed} of {len(UNWRITABLE)} calls report a full "
+              f"{FULL_DEVICE} as they should")
+        failed += full_failed
     return 1 if failed else 0
 
 

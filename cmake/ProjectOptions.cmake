@@ -1,3 +1,68 @@
+# Where the programs install, below the prefix. Debian keeps games and the
+# tools that go with them in /usr/games (section games, manual pages in
+# section 6), and Gildmere is packaged as one; elsewhere they go to bin.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(_programs_dir games)
+else()
+    set(_programs_dir ${CMAKE_INSTALL_BINDIR})
+endif()
+set(GILDMERE_INSTALL_BINDIR ${_programs_dir} CACHE STRING
+    "Where gildmere and gildmere-roll install, relative to the install prefix")
+
+# Optimised Linux builds take Debian's hardening flags, as a Debian package
+# build would: fortified libc calls, the strong stack protector, format
+# checks, read-only relocations bound at start, and position-independent
+# executables. dpkg-buildflags is asked, so they follow Debian's defaults;
+# without it, the same flags as Debian 12's. Sanitizer and fuzz builds keep
+# their own instrumentation, and _FORTIFY_SOURCE needs optimisation, so
+# neither those nor Debug builds are hardened.
+option(GILDMERE_HARDENING "Build optimised Linux binaries with Debian's hardening flags" ON)
+if(GILDMERE_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+   AND NOT GILDMERE_SANITIZE AND NOT GILDMERE_BUILD_FUZZ)
+    find_program(GILDMERE_DPKG_BUILDFLAGS dpkg-buildflags
+        DOC "Debian's dpkg-buildflags, which names the hardening flags")
+    set(_hardening_compile)
+    set(_hardening_link)
+    if(GILDMERE_DPKG_BUILDFLAGS)
+        foreach(_kind IN ITEMS CPPFLAGS CXXFLAGS LDFLAGS)
+            execute_process(
+                COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                    ${GILDMERE_DPKG_BUILDFLAGS} --get ${_kind}
+                OUTPUT_VARIABLE _flags
+                OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE _status)
+            if(NOT _status EQUAL 0)
+                message(FATAL_ERROR "dpkg-buildflags --get ${_kind} failed; "
+                    "configure with -DGILDMERE_HARDENING=OFF to build without it")
+            endif()
+            separate_arguments(_flags UNIX_COMMAND "${_flags}")
+            # The build type chooses optimisation and debug information, and
+            # paths stay as they are: only the hardening is wanted here.
+            list(FILTER _flags EXCLUDE REGEX "^-(O.*|g.*|f(file|debug|macro)-prefix-map=.*)$")
+            if(_kind STREQUAL "LDFLAGS")
+                list(APPEND _hardening_link ${_flags})
+            else()
+                list(APPEND _hardening_compile ${_flags})
+            endif()
+        endforeach()
+    else()
+        set(_hardening_compile -Wdate-time -D_FORTIFY_SOURCE=2 -fstack-protector-strong
+            -Wformat -Werror=format-security)
+        set(_hardening_link -Wl,-z,relro -Wl,-z,now)
+    endif()
+    message(STATUS "Hardening optimised builds: ${_hardening_compile} ${_hardening_link}")
+    set(_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+    add_compile_options("$<${_optimised}:${_hardening_compile}>")
+    add_link_options("$<${_optimised}:${_hardening_link}>")
+
+    # Qt needs position-independent code anyway (-fPIC); executables are
+    # linked as PIE even where the compiler does not do so by itself.
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    include(CheckPIESupported)
+    check_pie_supported()
+endif()
+
 # Warnings and sanitizers for the project's own targets only; third-party
 # code is built as its packagers chose.
 function(gildmere_target_options target)

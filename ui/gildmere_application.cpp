@@ -1,5 +1,6 @@
 #include "ui/gildmere_application.h"
 
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
@@ -12,6 +13,196 @@ static void initPictures()
 }
 
 namespace gildmere {
+namespace {
+
+constexpr char kProgram[] = "gildmere";
+
+const char kHelp[] = R"(Usage: gildmere [Qt options]
+       gildmere -h | --help | --version
+
+Opens the Gildmere window, in which the game master of a tabletop role-playing
+game rolls treasure hoards: pick a treasure type, A to Z, and press
+Roll Treasure. The same choices give the same treasure in every run.
+
+Options:
+  -h, --help   Print this help and exit
+  --version    Print the version and exit
+
+Qt's own options are accepted as well, such as -platform NAME (the window
+system), -style NAME (the look of the controls) or -display DISPLAY (another
+X display). gildmere-roll rolls the same hoards in a terminal.
+
+Exit status: 0 the window was closed, or the help or the version was printed;
+1 no display, or the output failed; 2 a bad command line.
+)";
+
+// Qt's own command-line options, which QApplication and its platform
+// plugins take from argv themselves. Most take their value only as the next
+// argument; Qt ignores "-platform=xcb", so that spelling is refused here
+// rather than silently doing nothing.
+enum class QtValue { None, NextArgument, EitherForm };
+struct QtOption {
+    const char* name;
+    QtValue value;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", QtValue::NextArgument},
+    {"platformpluginpath", QtValue::NextArgument},
+    {"platformtheme", QtValue::NextArgument},
+    {"plugin", QtValue::NextArgument},
+    {"qwindowgeometry", QtValue::NextArgument},
+    {"qwindowicon", QtValue::NextArgument},
+    {"qwindowtitle", QtValue::NextArgument},
+    {"reverse", QtValue::None},
+    {"session", QtValue::NextArgument},
+    {"testability", QtValue::None},
+    {"qmljsdebugger", QtValue::EitherForm},
+    {"style", QtValue::EitherForm},
+    {"stylesheet", QtValue::EitherForm},
+    {"widgetcount", QtValue::None},
+    // The X11 platform's.
+    {"display", QtValue::NextArgument},
+    {"name", QtValue::NextArgument},
+    {"visual", QtValue::NextArgument},
+    {"nograb", QtValue::None},
+    {"dograb", QtValue::None},
+    {"geometry", QtValue::NextArgument},
+    {"icon", QtValue::NextArgument},
+    {"title", QtValue::NextArgument},
+};
+
+// `text` fit for an error line: other bytes than printable ASCII as \\xHH,
+// cut after `most` bytes.
+QString printable(const QString& text, qsizetype most)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const QByteArray bytes = text.toUtf8();
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size() && i < most; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += QLatin1Char(static_cast<char>(byte));
+        } else {
+            shown += QLatin1String("\\x");
+            shown += QLatin1Char(kHex[byte >> 4]);
+            shown += QLatin1Char(kHex[byte & 0xF]);
+        }
+    }
+    if (bytes.size() > most)
+        shown += QLatin1String("...");
+    return shown;
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + printable(text, 40) + QLatin1Char('\'');
+}
+
+// An option's name as the parser sees it: without its one or two leading
+// dashes and without "=value".
+QString optionName(const QString& argument)
+{
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.left(name.indexOf(QLatin1Char('=')));
+}
+
+CommandLineAnswer mistake(const QString& message)
+{
+    return {false, 2, QString(),
+            QLatin1String(kProgram) + QStringLiteral(": ") + message + QLatin1Char('\n')};
+}
+
+} // namespace
+
+CommandLineAnswer answerCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // As Qt's own options are spelt: "-platform", not "-p -l -a ...".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const QtOption& qt : kQtOptions) {
+        QCommandLineOption option(QLatin1String(qt.name));
+        if (qt.value != QtValue::None)
+            option.setValueName(QStringLiteral("value"));
+        parser.addOption(option);
+    }
+    const bool parsed = parser.parse(arguments);
+
+    if (parser.isSet(help))
+        return {false, 0, QLatin1String(kHelp), QString()};
+    if (parser.isSet(version))
+        return {false, 0,
+                QLatin1String(kProgram) + QLatin1Char(' ') + QLatin1String(GILDMERE_VERSION) +
+                    QLatin1Char('\n'),
+                QString()};
+
+    // The arguments up to "--", where the options end.
+    const qsizetype optionsEnd = arguments.indexOf(QStringLiteral("--"));
+    const QStringList options = arguments.mid(1, optionsEnd < 0 ? -1 : optionsEnd - 1);
+    if (!parsed) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            QString spelt = unknown.front();
+            for (const QString& argument : options) {
+                if (argument.startsWith(QLatin1Char('-')) && optionName(argument) == spelt) {
+                    spelt = argument.left(argument.indexOf(QLatin1Char('=')));
+                    break;
+                }
+            }
+            return mistake(
+                QStringLiteral("unknown option %1; see gildmere --help").arg(quoted(spelt)));
+        }
+        // A value missing or one too many, in Qt's words.
+        QString what = parser.errorText();
+        if (what.endsWith(QLatin1Char('.')))
+            what.chop(1);
+        if (!what.isEmpty())
+            what[0] = what[0].toLower();
+        return mistake(printable(what, 200));
+    }
+    for (const QString& argument : options) {
+        if (!argument.startsWith(QLatin1Char('-')) || !argument.contains(QLatin1Char('=')))
+            continue;
+        const QString name = optionName(argument);
+        for (const QtOption& qt : kQtOptions) {
+            if (qt.value == QtValue::NextArgument && name == QLatin1String(qt.name))
+                return mistake(
+                    QStringLiteral("write %1 VALUE, not %2, which Qt ignores")
+                        .arg(argument.left(argument.indexOf(QLatin1Char('='))), quoted(argument)));
+        }
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return mistake(QStringLiteral("unexpected argument %1; the window opens no files (see "
+                                      "gildmere --help)")
+                           .arg(quoted(parser.positionalArguments().front())));
+    return {};
+}
+
+CommandLineAnswer answerCommandLine(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.isEmpty())
+        arguments << QLatin1String(kProgram);
+    return answerCommandLine(arguments);
+}
+
+int finishWithoutWindow(const CommandLineAnswer& answer)
+{
+    const QByteArray out = answer.out.toLocal8Bit();
+    const QByteArray err = answer.err.toLocal8Bit();
+    std::fwrite(err.constData(), 1, static_cast<std::size_t>(err.size()), stderr);
+    std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write the output\n", kProgram);
+        return 1;
+    }
+    return answer.exitStatus;
+}
 
 void registerPictures()
 {
@@ -49,8 +240,13 @@ bool displayConfigured(int argc, const char* const* argv)
 GildmereApplication::GildmereApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     registerPictures();
-    setApplicationName(QString::fromLatin1(kApplicationTitle));
+    // X11's WM_CLASS takes its class from the application name (its instance
+    // stays the program's name), Wayland's app_id from the desktop file name;
+    // the title shown to the user is the display name.
+    setApplicationName(QLatin1String(kDesktopId));
+    setDesktopFileName(QLatin1String(kDesktopId));
     setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    setApplicationVersion(QLatin1String(GILDMERE_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/coin_pile.xpm")));
 }
 

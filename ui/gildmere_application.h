@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -9,6 +10,11 @@ namespace gildmere {
 
 // The program's title: the task-bar entry and every error box.
 inline constexpr char kApplicationTitle[] = "Gildmere";
+
+// The ID of the program's desktop entry. Wayland's app_id and the class of
+// the X11 WM_CLASS are this, and so is the entry's StartupWMClass, so that
+// docks and task bars match the window to its launcher.
+inline constexpr char kDesktopId[] = "io.github.gildmere.Gildmere";
 
 // Makes the pictures (":/pictures/...") available; safe to call often.
 void registerPictures();
@@ -22,8 +28,27 @@ void reportError(const QString& message, QWidget* parent = nullptr);
 // -platform argument), an X display or a Wayland display.
 bool displayConfigured(int argc, const char* const* argv);
 
-// The program's application object: sets the title and icon, and reports
-// anything a handler let escape instead of letting it end the program.
+// What the command line asks for, decided before Qt starts, so without a
+// display: to open the window, or to end at once with `exitStatus` after
+// printing `out` (the help or the version, status 0) or the one line `err`
+// (a mistake, status 2). Qt's own options (-platform, -style, ...) are
+// accepted and left for Qt to act on.
+struct CommandLineAnswer {
+    bool openWindow = true;
+    int exitStatus = 0;
+    QString out;
+    QString err;
+};
+CommandLineAnswer answerCommandLine(const QStringList& arguments);
+CommandLineAnswer answerCommandLine(int argc, const char* const* argv);
+
+// Prints an answer that ends the program; returns its exit status, or 1
+// when the output cannot be written.
+int finishWithoutWindow(const CommandLineAnswer& answer);
+
+// The program's application object: sets the title, the names the desktop
+// matches the window by, the version and the icon, and reports anything a
+// handler let escape instead of letting it end the program.
 class GildmereApplication : public QApplication {
 public:
     GildmereApplication(int& argc, char** argv);

@@ -5,6 +5,10 @@
 
 int main(int argc, char** argv)
 {
+    // Help, version and mistakes are answered before Qt looks for a display.
+    const gildmere::CommandLineAnswer answer = gildmere::answerCommandLine(argc, argv);
+    if (!answer.openWindow)
+        return gildmere::finishWithoutWindow(answer);
     if (!gildmere::displayConfigured(argc, argv)) {
         std::fputs("gildmere: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
                    "to run without one, start it as: xvfb-run -a gildmere\n",
@@ -12,8 +16,6 @@ int main(int argc, char** argv)
         return 1;
     }
     gildmere::GildmereApplication app(argc, argv);
-    // Ties the window to its desktop entry: the launcher's icon and name on Wayland.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.gildmere.Gildmere"));
     gildmere::TGildmereForm form;
     form.show();
     return app.exec();

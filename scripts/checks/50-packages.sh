@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it, runs both programs from it, checks
-# what it installs for the desktop, and removes it again with whatever apt
+# Builds the Debian package, lints it with lintian at its most pedantic,
+# checks both programs in it for Debian's hardening, installs it, runs both
+# programs from it, checks what it installs for the desktop and the shells
+# (the window's WM_CLASS against its desktop entry; each shell finding the
+# completion of gildmere-roll), and removes it again with whatever apt
 # brought in for it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,13 +17,14 @@ need() {
     command -v "$1" >/dev/null || fail "$1 is missing; run scripts/install-deps.sh --test"
 }
 for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli xvfb-run \
-    xwininfo identify man python3; do
+    xwininfo xprop identify man python3 lintian hardening-check bash zsh fish; do
     need "$tool"
 done
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 
 app_id=io.github.gildmere.Gildmere
+games=/usr/games # where Debian keeps games' programs, and the package puts both
 build=build/pkg-deb
 work=$(mktemp -d /tmp/gildmere-pkg-check.XXXXXX)
 chmod 755 "$work" # apt's own user reads the .deb from here
@@ -71,19 +75,36 @@ stage=$work/stage
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null || fail "cmake --install failed"
 desktop-file-validate "$stage/usr/share/applications/$app_id.desktop" ||
     fail "desktop-file-validate rejects the desktop entry"
-# The metainfo, and that it names a desktop entry that is there.
-appstreamcli validate-tree --no-net --strict "$stage" || fail "appstreamcli rejects the metainfo"
+# The metainfo, and that it names a desktop entry that is there. Of the
+# pedantic hints only one is let pass: the upper-case letter in the ID, which
+# is the desktop ID the program has always had.
+appstreamcli validate-tree --no-net --strict --pedantic "$stage" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the metainfo"; }
+if grep -E '^[EWIP]: ' "$work/appstream.log" | grep -v ': cid-contains-uppercase-letter '; then
+    fail "appstreamcli --pedantic has the remarks above on the metainfo"
+fi
 for size in 16 32 48 64 128 256; do
     got=$(identify -format '%wx%h' "$stage/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
     [[ "$got" == "${size}x$size" ]] || fail "the ${size}x$size icon is $got"
 done
-for page in man1/gildmere-roll.1.gz man6/gildmere.6.gz; do
+for page in man6/gildmere-roll.6.gz man6/gildmere.6.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$stage/usr/share/man/$page" 2>&1 >/dev/null)
     [[ -z "$warnings" ]] || fail "man warns about $page: $warnings"
 done
 
+echo "-- lintian"
+# Every tag at every level counts, pedantic and experimental ones included.
+if ! lintian --fail-on error,warning,info,pedantic,experimental -EvIL +pedantic "$deb" \
+    >"$work/lintian.log" 2>&1 || grep -E '^[EWIPXCO]: ' "$work/lintian.log"; then
+    grep -v '^running with root privileges' "$work/lintian.log" >&2 || true
+    fail "lintian has the remarks above on ${deb##*/}"
+fi
+echo "   no tags"
+
 echo "-- Package contents"
 [[ "$(dpkg-deb -f "$deb" Section)" == games ]] || fail "the package is not in section games"
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *fonts-wine* ]] ||
+    fail "the package does not recommend fonts-wine, where the window's Tahoma comes from"
 [[ -n "$(dpkg-deb -f "$deb" Maintainer)" ]] || fail "the package names no maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
@@ -92,13 +113,17 @@ for lib in libc6 libstdc++6 libqt6widgets6; do
 done
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 expected=(
-    /usr/bin/gildmere
-    /usr/bin/gildmere-roll
+    $games/gildmere
+    $games/gildmere-roll
     /usr/share/applications/$app_id.desktop
     /usr/share/metainfo/$app_id.metainfo.xml
-    /usr/share/man/man1/gildmere-roll.1.gz
+    /usr/share/man/man6/gildmere-roll.6.gz
     /usr/share/man/man6/gildmere.6.gz
+    /usr/share/doc/gildmere/changelog.gz
     /usr/share/doc/gildmere/copyright
+    /usr/share/bash-completion/completions/gildmere-roll
+    /usr/share/zsh/vendor-completions/_gildmere-roll
+    /usr/share/fish/vendor_completions.d/gildmere-roll.fish
 )
 for size in 16 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -110,8 +135,13 @@ unexpected=$(grep -v '/$' "$work/contents" | grep -vxF -f <(printf '%s\n' "${exp
 [[ -z "$unexpected" ]] || fail "the package holds files it should not: $unexpected"
 dpkg-deb -x "$deb" "$work/root"
 for exe in gildmere gildmere-roll; do
-    file -b "$work/root/usr/bin/$exe" | grep -q ', stripped' || fail "/usr/bin/$exe is not stripped"
+    file -b "$work/root$games/$exe" | grep -q ', stripped' || fail "$games/$exe is not stripped"
+    # Debian 12's own start files carry no control-flow marks, so no program
+    # linked on it can have them; everything else is required.
+    hardening-check --nocfprotection "$work/root$games/$exe" >"$work/hardening.log" ||
+        { cat "$work/hardening.log" >&2; fail "$games/$exe lacks Debian's hardening (above)"; }
 done
+echo "   both programs stripped and hardened"
 
 echo "-- Install"
 # Only what this install adds (new packages, not upgrades) is taken away again.
@@ -121,8 +151,8 @@ mapfile -t added < <(apt-get install -s --no-install-recommends "$deb" 2>/dev/nu
 apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get install of ${deb##*/} failed"; }
 
-echo "-- /usr/bin/gildmere-roll --json A"
-/usr/bin/gildmere-roll --json A >"$work/roll.json" || fail "gildmere-roll --json A exited with $?"
+echo "-- $games/gildmere-roll --json A"
+$games/gildmere-roll --json A >"$work/roll.json" || fail "gildmere-roll --json A exited with $?"
 python3 - "$work/roll.json" <<'EOF' || fail "the first roll of type A is not the expected one"
 import json, sys
 gems = [  # stone, description, class, value in gold
@@ -155,19 +185,34 @@ if len(lines) != 1 or got != expected:
     sys.exit(1)
 EOF
 
-echo "-- /usr/bin/gildmere under xvfb-run"
+echo "-- $games/gildmere --help and --version, with no display"
+env -u DISPLAY -u WAYLAND_DISPLAY $games/gildmere --help >"$work/help.txt" ||
+    fail "gildmere --help exited with $?"
+grep -q '^Usage: gildmere ' "$work/help.txt" || fail "gildmere --help printed: $(head -3 "$work/help.txt")"
+[[ "$(env -u DISPLAY -u WAYLAND_DISPLAY $games/gildmere --version)" == "gildmere $(dpkg-deb -f "$deb" Version)" ]] ||
+    fail "gildmere --version does not name the package's version"
+
+echo "-- $games/gildmere under xvfb-run"
+# The window's WM_CLASS, by which docks match it to its launcher: its class
+# is the desktop entry's StartupWMClass (and Wayland's app_id the desktop ID).
+wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.desktop")
+[[ "$wm_class" == "$app_id" ]] || fail "the desktop entry's StartupWMClass is '$wm_class', not $app_id"
 # Waits for the window (a slow start on a busy machine is no fault), keeps it
 # up for 3 seconds, then ends it with SIGTERM; the timeout ends the whole
 # group, X server included, should anything hang.
 timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-    /usr/bin/gildmere 2>"$1/window.err" &
+    "$2/gildmere" 2>"$1/window.err" &
     pid=$!
     shown=no
     for tick in $(seq 60); do
         sleep 0.5
         kill -0 "$pid" 2>/dev/null || break
         xwininfo -root -tree >"$1/windows"
-        if grep -qF "\"Gildmere\": (\"gildmere\" \"Gildmere\")" "$1/windows"; then
+        # The window titled Gildmere that has a class; Qt keeps a 1x1
+        # helper window of the same name without one.
+        window=$(sed -n "s/^ *\(0x[0-9a-f]*\) \"Gildmere\": (\".*/\1/p" "$1/windows" | head -n 1)
+        if [ -n "$window" ]; then
+            xprop -id "$window" WM_CLASS >"$1/wm_class"
             shown=yes
             break
         fi
@@ -182,11 +227,28 @@ timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     wait "$pid"
     echo "exit status $?" >"$1/window.status"
     [ "$shown" = yes ] || { echo "it showed no window titled Gildmere within 30 seconds" >"$1/window.status"; exit 4; }
-' sh "$work" 2>"$work/xvfb.err" ||
+ ' sh "$work" "$games" 2>"$work/xvfb.err" ||
     fail "gildmere: $(cat "$work/window.status" 2>/dev/null) $(cat "$work/window.err" "$work/xvfb.err")"
 # Ended by SIGTERM, or by its own handling of it; not by a crash.
 grep -qE '^exit status (0|143)$' "$work/window.status" ||
     fail "gildmere ended badly on SIGTERM: $(cat "$work/window.status"); $(cat "$work/window.err")"
+grep -qxF "WM_CLASS(STRING) = \"gildmere\", \"$wm_class\"" "$work/wm_class" ||
+    fail "the window's WM_CLASS is not (gildmere, $wm_class): $(cat "$work/wm_class")"
+echo "   $(cat "$work/wm_class")"
+
+echo "-- Completion of gildmere-roll, as each shell finds it"
+# bash-completion loads it on first use from its completions directory.
+got=$(bash -c 'source /usr/share/bash-completion/bash_completion
+    __load_completion gildmere-roll && complete -p gildmere-roll') ||
+    fail "bash-completion does not find a completion for gildmere-roll"
+[[ "$got" == *" gildmere-roll" ]] || fail "bash completes gildmere-roll by: $got"
+# zsh looks in its vendor directory unless told otherwise.
+zsh -fc 'found=(${^fpath}/_gildmere-roll(N)); (( $#found ))' ||
+    fail "zsh's function path ($(zsh -fc 'print $fpath')) holds no _gildmere-roll"
+# fish loads a command's completion when the command is on the PATH.
+got=$(PATH=$games:$PATH fish -c 'complete -C"gildmere-roll --s"' | cut -f1 | sort | tr '\n' ' ')
+[[ "$got" == "--seed --stats " ]] || fail "fish completes 'gildmere-roll --s' with '$got'"
+echo "   bash, zsh and fish"
 
 echo "-- Installed desktop entry and metainfo"
 desktop-file-validate "/usr/share/applications/$app_id.desktop" ||
@@ -196,7 +258,7 @@ appstreamcli validate --no-net --strict "/usr/share/metainfo/$app_id.metainfo.xm
 
 echo "-- Remove"
 apt_get remove gildmere >/dev/null || fail "apt-get remove gildmere failed"
-[[ ! -e /usr/bin/gildmere && ! -e /usr/share/applications/$app_id.desktop ]] ||
+[[ ! -e $games/gildmere && ! -e /usr/share/applications/$app_id.desktop ]] ||
     fail "files are left behind after apt-get remove"
 
 echo "50-packages: passed in $((SECONDS - started)) s"

@@ -1,0 +1,39 @@
+# bash completion for gildmere-roll                        -*- shell-script -*-
+
+_gildmere_roll()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    case $prev in
+        --seed | --count)
+            # A number: nothing to offer.
+            return
+            ;;
+    esac
+
+    local word options=() modes=(--json --stats --trace) seen_mode=
+    for word in "${words[@]:1:cword-1}"; do
+        case $word in
+            --) return ;; # only treasure types from here on
+            -h | --help | --version) return ;;
+            --json | --stats | --trace) seen_mode=1 ;;
+        esac
+    done
+
+    if [[ $cur == -* ]]; then
+        for word in --seed --count "${modes[@]}" --help --version; do
+            # Each option once, and one output mode at most.
+            [[ " ${words[*]:1:cword-1} " == *" $word "* ]] && continue
+            [[ -n $seen_mode && " ${modes[*]} " == *" $word "* ]] && continue
+            options+=("$word")
+        done
+        COMPREPLY=($(compgen -W '${options[@]}' -- "$cur"))
+    elif [[ -z $cur ]]; then
+        # The treasure types, one letter a roll; a run of them rolls each.
+        COMPREPLY=({A..Z})
+    fi
+} &&
+    complete -F _gildmere_roll gildmere-roll
+
+# ex: filetype=sh

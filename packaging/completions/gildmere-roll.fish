@@ -1,0 +1,13 @@
+# fish completion for gildmere-roll
+
+complete -c gildmere-roll -f
+complete -c gildmere-roll -s h -l help -d 'Print a short help and exit'
+complete -c gildmere-roll -l version -d 'Print the version and exit'
+complete -c gildmere-roll -l seed -x -d 'Start the random state at N (0 to 4294967295)'
+complete -c gildmere-roll -l count -x -d 'Roll the whole sequence of types N times'
+# One output mode at most.
+complete -c gildmere-roll -l json -n 'not __fish_seen_argument -l json -l stats -l trace' -d 'Print one JSON object per roll'
+complete -c gildmere-roll -l stats -n 'not __fish_seen_argument -l json -l stats -l trace' -d 'Print only a summary over all rolls'
+complete -c gildmere-roll -l trace -n 'not __fish_seen_argument -l json -l stats -l trace' -d 'Print every chance test and die of each roll'
+complete -c gildmere-roll -n 'not string match -q -- "-*" (commandline -ct)' \
+    -a 'A B C D E F G H I J K L M N O P Q R S T U V W X Y Z' -d 'Treasure type'

@@ -21,8 +21,8 @@ cmake --preset release -B "$build" -DGILDMERE_BUILD_UI=OFF -DGILDMERE_BUILD_TEST
     -DGILDMERE_BUILD_BENCH=OFF >/dev/null || fail "configure of $build"
 cmake --build "$build" -j2 || fail "build of gildmere-roll"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install into $prefix"
-program=$prefix/bin/gildmere-roll
-[[ -x "$program" ]] || fail "cmake --install put no bin/gildmere-roll into the prefix"
+program=$prefix/games/gildmere-roll # where Linux builds install the programs
+[[ -x "$program" ]] || fail "cmake --install put no games/gildmere-roll into the prefix"
 
 python3 tests/process/bad_input.py "$program" || fail "bad command lines to the installed gildmere-roll (above)"
 echo "45-bad-input: passed in $((SECONDS - start)) s"

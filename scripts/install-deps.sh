@@ -18,7 +18,7 @@ if [[ "${1:-}" == "--test" ]]; then
         desktop-file-utils appstream dpkg-dev file man-db python3
         g++-mingw-w64-x86-64-posix wine wine64 x11-utils xdotool openbox nsis zip unzip
         emscripten chromium
-        lintian devscripts mandoc bash-completion
+        lintian devscripts mandoc bash-completion zsh fish
     )
 fi
 

@@ -24,6 +24,7 @@ sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 
 app_id=io.github.gildmere.Gildmere
+component_id=io.github.gildmere.gildmere # AppStream's, in lower case
 games=/usr/games # where Debian keeps games' programs, and the package puts both
 build=build/pkg-deb
 work=$(mktemp -d /tmp/gildmere-pkg-check.XXXXXX)
@@ -75,14 +76,19 @@ stage=$work/stage
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null || fail "cmake --install failed"
 desktop-file-validate "$stage/usr/share/applications/$app_id.desktop" ||
     fail "desktop-file-validate rejects the desktop entry"
-# The metainfo, and that it names a desktop entry that is there. Of the
-# pedantic hints only one is let pass: the upper-case letter in the ID, which
-# is the desktop ID the program has always had.
+# The metainfo, and that it names a desktop entry that is there; not even a
+# pedantic remark is let pass.
 appstreamcli validate-tree --no-net --strict --pedantic "$stage" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the metainfo"; }
-if grep -E '^[EWIP]: ' "$work/appstream.log" | grep -v ': cid-contains-uppercase-letter '; then
+if grep -E '^[EWIP]: ' "$work/appstream.log"; then
     fail "appstreamcli --pedantic has the remarks above on the metainfo"
 fi
+# The store listing's screenshot: a released version's, and wide enough.
+screenshot=$(sed -n 's|.*<image[^>]*>\(.*\)</image>.*|\1|p' "$stage/usr/share/metainfo/$component_id.metainfo.xml")
+version=$(dpkg-deb -f "$deb" Version)
+[[ "$screenshot" == */v$version/docs/* ]] || fail "the metainfo's screenshot is not pinned to v$version: $screenshot"
+width=$(identify -format '%w' "docs/${screenshot##*/docs/}") || fail "no docs/${screenshot##*/docs/} for the metainfo's screenshot"
+(( width >= 620 )) || fail "the metainfo's screenshot is $width pixels wide; AppStream asks for 620 at least"
 for size in 16 32 48 64 128 256; do
     got=$(identify -format '%wx%h' "$stage/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
     [[ "$got" == "${size}x$size" ]] || fail "the ${size}x$size icon is $got"
@@ -116,7 +122,7 @@ expected=(
     $games/gildmere
     $games/gildmere-roll
     /usr/share/applications/$app_id.desktop
-    /usr/share/metainfo/$app_id.metainfo.xml
+    /usr/share/metainfo/$component_id.metainfo.xml
     /usr/share/man/man6/gildmere-roll.6.gz
     /usr/share/man/man6/gildmere.6.gz
     /usr/share/doc/gildmere/changelog.gz
@@ -237,6 +243,9 @@ grep -qxF "WM_CLASS(STRING) = \"gildmere\", \"$wm_class\"" "$work/wm_class" ||
 echo "   $(cat "$work/wm_class")"
 
 echo "-- Completion of gildmere-roll, as each shell finds it"
+# The shells keep their settings and history in the check's own home.
+mkdir -p "$work/home"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 # bash-completion loads it on first use from its completions directory.
 got=$(bash -c 'source /usr/share/bash-completion/bash_completion
     __load_completion gildmere-roll && complete -p gildmere-roll') ||
@@ -253,7 +262,7 @@ echo "   bash, zsh and fish"
 echo "-- Installed desktop entry and metainfo"
 desktop-file-validate "/usr/share/applications/$app_id.desktop" ||
     fail "desktop-file-validate rejects the installed desktop entry"
-appstreamcli validate --no-net --strict "/usr/share/metainfo/$app_id.metainfo.xml" ||
+appstreamcli validate --no-net --strict --pedantic "/usr/share/metainfo/$component_id.metainfo.xml" ||
     fail "appstreamcli rejects the installed metainfo"
 
 echo "-- Remove"

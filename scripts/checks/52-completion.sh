@@ -27,6 +27,9 @@ cmake --preset release -B "$build" -DGILDMERE_BUILD_UI=OFF -DGILDMERE_BUILD_TEST
 cmake --build "$build" -j2 || fail "build of gildmere-roll"
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null || fail "cmake --install into $stage"
 share=$stage/usr/share
+# The shells keep their settings and history here, not in the user's home.
+mkdir -p "$stage/home"
+export HOME=$stage/home XDG_CONFIG_HOME=$stage/home/.config XDG_DATA_HOME=$stage/home/.local/share
 programs=$(find "$stage/usr" -name gildmere-roll -type f -perm -u+x -printf '%h\n' | head -n 1)
 [[ -n "$programs" ]] || fail "cmake --install put no gildmere-roll into $stage"
 

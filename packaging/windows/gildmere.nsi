@@ -3,12 +3,13 @@
 ;   VERSION, GILDMERE_EXE, ROLL_EXE, LICENSE_FILE, ICON_FILE, OUT_FILE
 ; "/S" installs (and uninstalls) without a question; "/D=dir" picks the folder.
 
-Unicode true
+; A 64-bit installer for the 64-bit programs: it cannot start where they
+; could not run.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Gildmere"
 !define SETTINGS_KEY "Software\Gildmere"
@@ -41,10 +42,6 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 The Gildmere dev
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "Gildmere needs a 64-bit Windows." /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
     SetShellVarContext all
 FunctionEnd

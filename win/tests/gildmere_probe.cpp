@@ -12,6 +12,7 @@
 //   gildmere-probe checked        the selected treasure type
 //   gildmere-probe focus          the control with the keyboard focus
 //   gildmere-probe messagebox     the window's message box, if one is open
+//   gildmere-probe resources EXE  the icon sizes, manifest and version a program holds
 #include <windows.h>
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -115,8 +117,6 @@ int frame(HWND form)
     std::printf("system menu %s\n", yesNo(style & WS_SYSMENU));
     std::printf("minimise box %s\n", yesNo(style & WS_MINIMIZEBOX));
     std::printf("maximise box %s\n", yesNo(style & WS_MAXIMIZEBOX));
-    std::printf("icon %s\n", yesNo(SendMessageW(form, WM_GETICON, ICON_BIG, 0) &&
-                                   SendMessageW(form, WM_GETICON, ICON_SMALL, 0)));
     RECT outer;
     GetWindowRect(form, &outer);
     MONITORINFO monitor{};
@@ -130,7 +130,7 @@ int frame(HWND form)
 }
 
 // One line per field and per list line, in the layout's order: "field
-// NAME=TEXT", "line NAME=TEXT", and the number of lines each list holds.
+// NAME=TEXT" and "line NAME=TEXT"; an empty list shows no line.
 int read(HWND form)
 {
     const auto all = layout::controls();
@@ -142,8 +142,6 @@ int read(HWND form)
             std::printf("field %s=%s\n", std::string(control.name).c_str(), textOf(hwnd).c_str());
         } else if (control.kind == layout::ControlKind::List) {
             const std::string name(control.name);
-            std::printf("lines %s=%d\n", name.c_str(),
-                        static_cast<int>(SendMessageW(hwnd, EM_GETLINECOUNT, 0, 0)));
             const std::string text = textOf(hwnd);
             std::size_t start = 0;
             while (!text.empty() && start <= text.size()) {
@@ -247,6 +245,71 @@ int messageBox(HWND form)
     return 0;
 }
 
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+struct IconGroup {
+    WORD reserved, type, count;
+    IconGroupEntry entries[1];
+};
+#pragma pack(pop)
+
+// What a program carries in its resources: its icon's sizes, whether its
+// manifest asks for the common controls 6 and per-monitor density, and its
+// version. Read from the file, as Explorer does.
+int resources(const std::wstring& path)
+{
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) {
+        std::fprintf(stderr, "gildmere-probe: cannot open %s\n", win::narrow(path).c_str());
+        return 1;
+    }
+    const auto load = [module](const wchar_t* type, const wchar_t* name) -> std::string_view {
+        HRSRC found = FindResourceW(module, name, type);
+        if (!found)
+            return {};
+        const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+        return {data, SizeofResource(module, found)};
+    };
+    const std::string_view group = load(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+    std::printf("icon sizes");
+    if (group.size() >= sizeof(IconGroup)) {
+        const auto* icons = reinterpret_cast<const IconGroup*>(group.data());
+        for (int i = 0; i < icons->count; ++i) {
+            const int width = icons->entries[i].width ? icons->entries[i].width : 256;
+            std::printf(" %d", width);
+        }
+    }
+    std::printf("\n");
+    const std::string_view manifest = load(RT_MANIFEST, MAKEINTRESOURCEW(1));
+    std::printf("manifest common controls 6 %s\n",
+                manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0") !=
+                        std::string_view::npos
+                    ? "yes"
+                    : "no");
+    std::printf("manifest per-monitor v2 %s\n",
+                manifest.find(">PerMonitorV2") != std::string_view::npos ? "yes" : "no");
+    const std::string_view version = load(RT_VERSION, MAKEINTRESOURCEW(1));
+    if (version.size() > 40) {
+        // VS_FIXEDFILEINFO follows the key "VS_VERSION_INFO" at a 4-byte boundary.
+        const std::size_t at = (6 + sizeof(L"VS_VERSION_INFO") + 3) & ~std::size_t{3};
+        VS_FIXEDFILEINFO info{};
+        std::memcpy(&info, version.data() + at, sizeof info);
+        std::printf("version %lu.%lu.%lu\n",
+                    static_cast<unsigned long>(HIWORD(info.dwFileVersionMS)),
+                    static_cast<unsigned long>(LOWORD(info.dwFileVersionMS)),
+                    static_cast<unsigned long>(HIWORD(info.dwFileVersionLS)));
+    } else {
+        std::printf("version none\n");
+    }
+    FreeLibrary(module);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -269,6 +332,8 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "gildmere-probe: no Gildmere window\n");
         return 1;
     }
+    if (command == "resources")
+        return resources(argc > 2 ? argv[2] : L"");
     HWND form = findForm();
     if (!form) {
         std::fprintf(stderr, "gildmere-probe: no Gildmere window\n");

@@ -1,6 +1,9 @@
 #include "win/gildmere_window.h"
 
 #include <commctrl.h>
+// The accessibility GUIDs are defined here, in the one file that uses them.
+#include <initguid.h>
+#include <oleacc.h>
 
 #include <array>
 #include <exception>
@@ -162,6 +165,9 @@ private:
     HFONT font(FontRole role) const { return m_fonts[static_cast<std::size_t>(role)]; }
     void releaseResources();
 
+    void nameForScreenReaders();
+    void forgetScreenReaderNames();
+
     void FormCreate() { m_roller.AssignGemValues(); }
     void RollButtonClick();
     void CloseButtonClick() { SendMessageW(m_window, WM_CLOSE, 0, 0); }
@@ -189,6 +195,8 @@ private:
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     HWND m_lastFocus = nullptr;
+    IAccPropServices* m_accessibility = nullptr;
+    std::vector<HWND> m_annotated;
 };
 
 template <typename Work>
@@ -411,6 +419,7 @@ bool Form::create()
             m_lists[static_cast<std::size_t>(*control.showsList)] = made;
     }
     SendMessageW(m_types[0], BM_SETCHECK, BST_CHECKED, 0);
+    nameForScreenReaders();
     FormCreate();
 
     applyDpi();
@@ -469,6 +478,50 @@ HWND Form::createControl(const Control& control, HWND parent)
         return make(0, WC_BUTTONW, caption.c_str(), WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, id);
     }
     return nullptr;
+}
+
+// The lists have no label of their own for a screen reader to find, so
+// they are named from the layout; the roll button, a window of this
+// program's own class, says it is a button. Where the service is missing,
+// the window goes without.
+void Form::nameForScreenReaders()
+{
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices,
+                                reinterpret_cast<void**>(&m_accessibility)))) {
+        m_accessibility = nullptr;
+        return;
+    }
+    for (const Control& control : layout::controls()) {
+        HWND hwnd = m_controls[indexOf(control)];
+        if (control.kind == ControlKind::List && !control.accessibleName.empty()) {
+            const std::wstring name = widen(control.accessibleName);
+            if (SUCCEEDED(m_accessibility->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT),
+                                                          CHILDID_SELF, PROPID_ACC_NAME,
+                                                          name.c_str())))
+                m_annotated.push_back(hwnd);
+        } else if (control.kind == ControlKind::RollButton) {
+            VARIANT role{};
+            role.vt = VT_I4;
+            role.lVal = ROLE_SYSTEM_PUSHBUTTON;
+            if (SUCCEEDED(m_accessibility->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT),
+                                                       CHILDID_SELF, PROPID_ACC_ROLE, role)))
+                m_annotated.push_back(hwnd);
+        }
+    }
+}
+
+void Form::forgetScreenReaderNames()
+{
+    if (!m_accessibility)
+        return;
+    const MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_ROLE};
+    for (HWND hwnd : m_annotated)
+        m_accessibility->ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                        properties, 2);
+    m_annotated.clear();
+    m_accessibility->Release();
+    m_accessibility = nullptr;
 }
 
 // A rectangle given at 96 dpi within `parent` (both relative to the
@@ -638,6 +691,7 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
         placeFrame(reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_DESTROY:
+        forgetScreenReaderNames();
         PostQuitMessage(0);
         return 0;
     default:
@@ -864,18 +918,25 @@ int RunGildmereWindow(HINSTANCE instance, const TreasureTypeRows& table)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    Form form(instance, table);
-    if (!form.create())
-        return 1;
-    MSG message;
-    BOOL got;
-    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
-        if (!form.translate(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    int status = 1;
+    {
+        Form form(instance, table);
+        if (form.create()) {
+            MSG message;
+            BOOL got;
+            while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+                if (!form.translate(message)) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+            }
+            status = got == 0 ? static_cast<int>(message.wParam) : 1;
         }
     }
-    return got == 0 ? static_cast<int>(message.wParam) : 1;
+    if (com)
+        CoUninitialize();
+    return status;
 }
 
 } // namespace gildmere::win

@@ -84,7 +84,8 @@ xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 
 echo "-- Wine prefix"
 prefix_started=$SECONDS
@@ -334,8 +335,9 @@ for _ in $(seq 20); do
 done
 grep -qx 'title Gildmere' "$work/box" || fail "no message box titled Gildmere after the error: $(cat "$work/box")"
 grep -qx 'text Range check error.' "$work/box" || fail "the message box does not say \"Range check error.\""
-[[ "$(grep -c '^button' "$work/box")" -eq 1 ]] && grep -q '^button OK at' "$work/box" ||
+if [[ "$(grep -c '^button' "$work/box")" -ne 1 ]] || ! grep -q '^button OK at' "$work/box"; then
     fail "the message box has not just an OK button: $(grep '^button' "$work/box")"
+fi
 read -r ix iy iw ih < <(sed -n 's/^icon at //p' "$work/box")
 [[ -n "${ih:-}" ]] || fail "the message box shows no icon"
 import -window root "$work/box.png"

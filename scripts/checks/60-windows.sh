@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Cross-compiles gildmere-roll for 64-bit Windows with mingw-w64, runs the .exe
-# under Wine and checks that it prints byte for byte what the Linux build
-# prints, line endings aside.
+# Cross-builds both programs and their packages for 64-bit Windows
+# (cmake --workflow --preset windows) and tries them under Wine:
+#   - gildmere-roll.exe prints byte for byte what the Linux build prints;
+#   - gildmere.exe on a virtual display, driven by pointer and keys and read
+#     back through the Windows API (win/tests/gildmere_probe.cpp): its frame,
+#     a roll of "A" and one of "Z" against the Linux gildmere-roll's hoards,
+#     the roll button's looks, the focus order, a typed list, Close;
+#   - a build of the window with a broken table: the error's message box,
+#     and the window after it;
+#   - the installer, silently; the installed copy starts; the uninstaller
+#     takes it all away again; the zip holds what it should.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -13,50 +21,82 @@ fail() {
 need() {
     command -v "$1" >/dev/null || fail "$1 is missing; run scripts/install-deps.sh --test"
 }
-need x86_64-w64-mingw32-g++-posix
-need x86_64-w64-mingw32-objdump
-need wine
-need wineserver
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump wine wineserver makensis \
+    Xvfb xdotool import convert python3 unzip; do
+    need "$tool"
+done
 
 host=build/pkg-host
-win=build/pkg-win
+win=build/windows
 only_engine_and_command=(-DGILDMERE_BUILD_UI=OFF -DGILDMERE_BUILD_TESTS=OFF -DGILDMERE_BUILD_BENCH=OFF)
 
 echo "-- Linux build of gildmere-roll ($host)"
 cmake --preset release -B "$host" "${only_engine_and_command[@]}" >/dev/null
 cmake --build "$host" --target gildmere-roll
 
-echo "-- Windows build of gildmere-roll ($win)"
-# The toolchain counts only when the directory is first configured.
-cmake --preset release -B "$win" --toolchain cmake/toolchains/mingw-w64-x86_64.cmake --no-warn-unused-cli \
-    "${only_engine_and_command[@]}" >/dev/null
-cmake --build "$win" --target gildmere-roll
+echo "-- Windows build: cmake --workflow --preset windows ($win)"
+cmake --workflow --preset windows >"$win.log" 2>&1 || { tail -40 "$win.log" >&2; fail "the windows workflow failed"; }
 
-linux_exe=$host/cli/gildmere-roll
-win_exe=$win/cli/gildmere-roll.exe
-file -b "$win_exe" | grep -q '^PE32+ executable (console) x86-64' ||
-    fail "$win_exe is not a 64-bit Windows console program: $(file -b "$win_exe")"
+linux_roll=$host/cli/gildmere-roll
+win_roll=$win/cli/gildmere-roll.exe
+window=$win/win/gildmere.exe
+broken=$win/win/gildmere-broken-table.exe
+probe_exe=$win/win/gildmere-probe.exe
+version=$(sed -n "s/^CMAKE_PROJECT_VERSION:STATIC=//p" "$win/CMakeCache.txt")
+installer=$win/gildmere-$version-win64-setup.exe
+zip=$win/gildmere-$version-win64.zip
+
+file -b "$win_roll" | grep -q '^PE32+ executable (console) x86-64' ||
+    fail "$win_roll is not a 64-bit Windows console program: $(file -b "$win_roll")"
+file -b "$window" | grep -q '^PE32+ executable (GUI) x86-64' ||
+    fail "$window is not a 64-bit Windows GUI program: $(file -b "$window")"
 # Only DLLs that every Windows has: the C++ runtime is linked in.
-foreign=$(x86_64-w64-mingw32-objdump -p "$win_exe" | sed -n 's/^\tDLL Name: //p' |
-    grep -viE '^(kernel32|msvcrt|user32|advapi32|shell32|ole32|oleaut32|gdi32|ws2_32|bcrypt)\.dll$' || true)
-[[ -z "$foreign" ]] || fail "$win_exe needs DLLs that are not part of Windows: $foreign"
+for exe in "$win_roll" "$window"; do
+    foreign=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' |
+        grep -viE '^(kernel32|msvcrt|user32|gdi32|comctl32|advapi32|shell32|ole32|oleaut32|ws2_32|bcrypt)\.dll$' || true)
+    [[ -z "$foreign" ]] || fail "$exe needs DLLs that are not part of Windows: $foreign"
+done
+[[ -s "$installer" ]] || fail "no installer $installer"
+expected_zip="gildmere-$version-win64/
+gildmere-$version-win64/LICENSE.txt
+gildmere-$version-win64/gildmere-roll.exe
+gildmere-$version-win64/gildmere.exe"
+[[ "$(unzip -Z1 "$zip" | sort)" == "$expected_zip" ]] ||
+    fail "the zip holds $(unzip -Z1 "$zip" | tr '\n' ' '), not the two programs and the licence"
 
 # A prefix of our own, thrown away afterwards; Mono and Gecko are never asked for.
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 WINEPREFIX=$(mktemp -d /tmp/gildmere-wine.XXXXXX)
 work=$(mktemp -d /tmp/gildmere-win-check.XXXXXX)
+xvfb_pid=
 cleanup() {
     wineserver -k 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$WINEPREFIX" "$work"
 }
 trap cleanup EXIT
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
+# One virtual display for the whole run: Wine ties its desktop to the
+# display its first program met.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 
 echo "-- Wine prefix"
 prefix_started=$SECONDS
 timeout 180 wine wineboot --init >"$work/wineboot.log" 2>&1 ||
     { cat "$work/wineboot.log" >&2; fail "Wine could not set up a prefix within 3 minutes"; }
 timeout 60 wineserver -w || true
+# Tahoma, as every Windows has it: Debian's Wine ships a free one but does
+# not load it from its own folder. Wine draws the window's frame itself.
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/" ||
+    fail "Tahoma is missing: install fonts-wine"
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null
 echo "   set up in $((SECONDS - prefix_started)) s"
 
 # Each case: the arguments, then what both builds must print and exit with.
@@ -75,9 +115,9 @@ cases=(
 for args in "${cases[@]}"; do
     read -r -a argv <<<"$args"
     set +e
-    "$linux_exe" "${argv[@]}" >"$work/linux.out" 2>"$work/linux.err"
+    "$linux_roll" "${argv[@]}" >"$work/linux.out" 2>"$work/linux.err"
     linux_status=$?
-    timeout 60 wine "$win_exe" "${argv[@]}" >"$work/win.raw" 2>"$work/win.rawerr"
+    timeout 60 wine "$win_roll" "${argv[@]}" >"$work/win.raw" 2>"$work/win.rawerr"
     win_status=$?
     set -e
     tr -d '\r' <"$work/win.raw" >"$work/win.out"
@@ -97,5 +137,252 @@ for args in "${cases[@]}"; do
     [[ -s "$work/linux.out" || -s "$work/linux.err" ]] || fail "gildmere-roll $args printed nothing"
     echo "   same: gildmere-roll $args (exit $linux_status, $(wc -l <"$work/linux.out") lines)"
 done
+
+echo "-- The window on a virtual display"
+probe() { wine "$probe_exe" "$@"; }
+# Starts a Windows program in the background; its exit status lands in a file.
+start() {
+    local name=$1
+    shift
+    rm -f "$work/$name.status"
+    (
+        set +e
+        timeout 120 wine "$@" >"$work/$name.log" 2>&1
+        echo $? >"$work/$name.status"
+    ) &
+    probe wait 30 || {
+        tail -20 "$work/$name.log" >&2
+        fail "$name: no Gildmere window within 30 s (exit status $(cat "$work/$name.status" 2>/dev/null))"
+    }
+}
+# Waits for a program started by start() to end; checks its exit status.
+ended_with() {
+    local name=$1 expected=$2
+    for _ in $(seq 100); do [[ -s "$work/$name.status" ]] && break; sleep 0.1; done
+    [[ -s "$work/$name.status" ]] || fail "$name did not end"
+    [[ "$(cat "$work/$name.status")" == "$expected" ]] ||
+        fail "$name ended with status $(cat "$work/$name.status"), not $expected"
+}
+click() {
+    local x y
+    read -r x y < <(probe where "$1")
+    xdotool mousemove --sync "$x" "$y" click 1
+}
+# What the window shows for hoard INDEX of a gildmere-roll --json run;
+# "empty-lists" for a roll that failed after emptying the lists.
+expected_window() {
+    python3 - "$@" <<'EOF'
+import json, sys
+hoard = [json.loads(line) for line in open(sys.argv[1])][int(sys.argv[2])]
+lists = len(sys.argv) < 4
+count = lambda value: str(value) if value else " "
+print("field CopperLabel=" + count(hoard["copper"]))
+print("field SilverLabel=" + count(hoard["silver"]))
+print("field ElectrumLabel=")
+print("field GoldLabel=" + count(hoard["gold"]))
+print("field PlatinumLabel=" + count(hoard["platinum"]))
+print("field GemLabel=" + count(hoard["gem_count"]))
+print("field ArtLabel=" + count(hoard["art_count"]))
+print("field MagicItemLabel=" + hoard["magic_items"])
+for gem in hoard["gems"] if lists else []:
+    print("line GemsListMemo=" + gem["line"])
+for art in hoard["art_objects"] if lists else []:
+    print("line ArtListMemo=" + art["line"])
+EOF
+}
+# The window must come to show EXPECTED (a file) within a few seconds.
+shows() {
+    local what=$1 expected=$2
+    for _ in $(seq 20); do
+        probe read >"$work/shown"
+        cmp -s "$expected" "$work/shown" && return 0
+        sleep 0.25
+    done
+    diff -u --label expected --label window "$expected" "$work/shown" | head -30 >&2
+    fail "the window does not show $what"
+}
+pixel() { convert "$1" -crop "1x1+$2+$3" -format '%[hex:p{0,0}]' info:; }
+gold_pixels() {
+    convert "$1" -crop "$2" +repage -fx '(r>0.85 && g>0.7 && g<0.9 && b<0.4) ? 1 : 0' \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+"$linux_roll" --json AZ >"$work/AZ.json"
+"$linux_roll" --json BB >"$work/BB.json"
+
+start window "$window"
+probe frame >"$work/frame"
+cat >"$work/frame.expected" <<'EOF'
+title Gildmere
+client 520x366
+caption yes
+dialog frame yes
+sizing border no
+system menu no
+minimise box no
+maximise box no
+centred yes
+EOF
+diff -u --label expected --label window "$work/frame.expected" "$work/frame" >&2 ||
+    fail "the window's frame is not a fixed 520 x 366 dialog frame without caption buttons, centred"
+probe resources "$(winepath -w "$window")" >"$work/resources"
+diff -u --label expected --label gildmere.exe - "$work/resources" >&2 <<EOF ||
+icon sizes 16 20 24 32 40 48 64 128 256
+manifest common controls 6 yes
+manifest per-monitor v2 yes
+version $version
+EOF
+    fail "gildmere.exe lacks its icon sizes, its manifest or its version"
+printf '%s\n' "field CopperLabel=" "field SilverLabel=" "field ElectrumLabel=" "field GoldLabel=" \
+    "field PlatinumLabel=" "field GemLabel=" "field ArtLabel=" "field MagicItemLabel=" >"$work/empty"
+shows "empty fields and lists at start" "$work/empty"
+[[ "$(probe checked)" == A ]] || fail "\"A\" is not the one type selected at start: $(probe checked)"
+[[ "$(probe focus)" == type:A ]] || fail "the focus starts on $(probe focus), not on \"A\""
+echo "   frame, resources and start-up state as they should be"
+
+# The roll button: flat and grey at rest, coloured and raised under the
+# pointer, sunken while pressed. Read from the screen.
+read -r bx by bw bh < <(probe rect RollButton)
+read -r px py < <(probe where Label1)
+xdotool mousemove --sync "$px" "$py"
+sleep 0.3
+import -window root "$work/rest.png"
+xdotool mousemove --sync "$((bx + bw / 2))" "$((by + bh / 2))"
+sleep 0.3
+import -window root "$work/hover.png"
+xdotool mousedown 1
+sleep 0.3
+import -window root "$work/pressed.png"
+xdotool mouseup 1
+face=$(pixel "$work/rest.png" $((bx + 3)) $((by + 3)))
+rest_edge=$(pixel "$work/rest.png" "$bx" $((by + bh / 2)))
+hover_edge=$(pixel "$work/hover.png" "$bx" $((by + bh / 2)))
+pressed_edge=$(pixel "$work/pressed.png" "$bx" $((by + bh / 2)))
+area="${bw}x${bh}+${bx}+${by}"
+[[ $rest_edge == "$face" && $(gold_pixels "$work/rest.png" "$area") -eq 0 ]] ||
+    fail "at rest the roll button shows an edge or a gold coin"
+[[ $hover_edge != "$face" && $(gold_pixels "$work/hover.png" "$area") -gt 10 ]] ||
+    fail "under the pointer the roll button shows no raised edge or no gold coin"
+[[ $pressed_edge != "$face" && $pressed_edge != "$hover_edge" ]] ||
+    fail "pressed, the roll button's edge is not sunken"
+echo "   roll button: flat and grey, raised and gold under the pointer, sunken when pressed"
+
+# That press was a click: the first roll of "A".
+expected_window "$work/AZ.json" 0 >"$work/A.expected"
+shows "the first roll of A" "$work/A.expected"
+[[ "$(probe focus)" == type:A ]] || fail "the roll button took the focus: $(probe focus)"
+echo "   a click on Roll Treasure shows the first hoard of A, as gildmere-roll --json A"
+
+for expected_focus in ArtListMemo GemsListMemo CloseButton type:A; do
+    xdotool key Tab
+    sleep 0.2
+    [[ "$(probe focus)" == "$expected_focus" ]] ||
+        fail "Tab moves the focus to $(probe focus), not to $expected_focus"
+done
+xdotool key shift+Tab
+sleep 0.2
+[[ "$(probe focus)" == CloseButton ]] || fail "Shift+Tab from the group goes to $(probe focus)"
+echo "   Tab: types, art list, gem list, Close, and back"
+
+# The lists can be typed into; the next roll empties them.
+click ArtListMemo
+xdotool key ctrl+End
+xdotool type --delay 20 " noted"
+sleep 0.3
+probe read | grep -qx 'line ArtListMemo=» Painting worth 70 gold. noted' ||
+    fail "text typed into the art list does not show there"
+
+click type:Z
+[[ "$(probe checked)" == Z ]] || fail "a click on \"Z\" selects $(probe checked)"
+click RollButton
+expected_window "$work/AZ.json" 1 >"$work/Z.expected"
+shows "the roll of Z after A" "$work/Z.expected"
+[[ "$(probe checked)" == Z ]] || fail "the roll lost the selection of \"Z\""
+echo "   typing into a list, then \"Z\" and a second roll, as gildmere-roll --json AZ"
+
+# Taken while the window is as a user sees it after a roll.
+import -window root "$work/window.png"
+click CloseButton
+ended_with window 0
+echo "   Close ends the program with exit status 0"
+
+# At 150 % the layout is scaled by the density: Wine gives the window the
+# system's (it has no per-monitor densities), which is the path a
+# per-monitor change takes too.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+start scaled "$window"
+[[ "$(probe frame | sed -n 's/^client //p')" == 780x549 ]] ||
+    fail "at 144 dpi the client area is $(probe frame | sed -n 's/^client //p'), not 780x549"
+read -r _ _ cw ch < <(probe rect CloseButton)
+[[ "$cw x $ch" == "113 x 38" ]] || fail "at 144 dpi the Close button is $cw x $ch, not 113 x 38"
+click CloseButton
+ended_with scaled 0
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null
+echo "   at 144 dpi: client area 780 x 549, the controls scaled with it"
+
+echo "-- The window with a broken table"
+start broken "$broken"
+click type:B
+click RollButton
+expected_window "$work/BB.json" 0 >"$work/B.expected"
+shows "the first roll of B" "$work/B.expected"
+click type:A
+click RollButton
+for _ in $(seq 20); do
+    probe messagebox >"$work/box"
+    grep -q '^title' "$work/box" && break
+    sleep 0.25
+done
+grep -qx 'title Gildmere' "$work/box" || fail "no message box titled Gildmere after the error: $(cat "$work/box")"
+grep -qx 'text Range check error.' "$work/box" || fail "the message box does not say \"Range check error.\""
+if [[ "$(grep -c '^button' "$work/box")" -ne 1 ]] || ! grep -q '^button OK at' "$work/box"; then
+    fail "the message box has not just an OK button: $(grep '^button' "$work/box")"
+fi
+read -r ix iy iw ih < <(sed -n 's/^icon at //p' "$work/box")
+[[ -n "${ih:-}" ]] || fail "the message box shows no icon"
+import -window root "$work/box.png"
+red=$(convert "$work/box.png" -crop "${iw}x${ih}+${ix}+${iy}" +repage \
+    -fx '(r>0.7 && g<0.45 && b<0.45) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
+[[ $red -gt 20 ]] || fail "the message box's icon is not the red stop sign ($red red pixels)"
+read -r ox oy < <(sed -n 's/^button OK at //p' "$work/box")
+xdotool mousemove --sync "$ox" "$oy" click 1
+for _ in $(seq 20); do
+    [[ "$(probe messagebox)" == "no message box" ]] && break
+    sleep 0.25
+done
+[[ "$(probe messagebox)" == "no message box" ]] || fail "OK does not close the message box"
+# The failed roll emptied the lists and left the fields as they were.
+expected_window "$work/BB.json" 0 empty-lists >"$work/B.kept"
+shows "the fields of the roll before the error, and empty lists" "$work/B.kept"
+click type:B
+click RollButton
+expected_window "$work/BB.json" 1 >"$work/B2.expected"
+shows "the second roll of B after the error" "$work/B2.expected"
+xdotool key alt+c
+ended_with broken 0
+echo "   the error box (Gildmere, stop sign, \"Range check error.\", OK), then the window rolls on; Alt+C ends it with 0"
+
+echo "-- The installer"
+timeout 60 wine "$installer" /S || fail "the installer failed"
+installed="$WINEPREFIX/drive_c/Program Files/Gildmere"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Gildmere.lnk"
+for file in gildmere.exe gildmere-roll.exe LICENSE.txt Uninstall.exe; do
+    [[ -f "$installed/$file" ]] || fail "the installer did not install $file"
+done
+[[ -f "$shortcut" ]] || fail "the installer made no Start-menu entry"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gildmere' /v DisplayVersion |
+    grep -q "$version" || fail "the installer did not register its uninstaller"
+grep -aq 'Gildmere\\gildmere.exe' "$shortcut" || fail "the Start-menu entry does not start gildmere.exe"
+start installed "C:\\Program Files\\Gildmere\\gildmere.exe"
+[[ "$(probe frame | sed -n 's/^client //p')" == 520x366 ]] || fail "the installed copy's window is not 520 x 366"
+click CloseButton
+ended_with installed 0
+wine "C:\\Program Files\\Gildmere\\gildmere-roll.exe" --json A | tr -d '\r' | cmp -s - <(head -1 "$work/AZ.json") ||
+    fail "the installed gildmere-roll.exe prints another hoard"
+wine "C:\\Program Files\\Gildmere\\Uninstall.exe" /S
+for _ in $(seq 150); do [[ -e "$installed" || -e "$shortcut" ]] || break; sleep 0.2; done
+[[ ! -e "$installed" && ! -e "$shortcut" ]] ||
+    fail "the uninstaller left $(find "$installed" "$shortcut" 2>/dev/null | tr '\n' ' ')behind"
+echo "   installed silently with a Start-menu entry, started, uninstalled silently"
 
 echo "60-windows: passed in $((SECONDS - started)) s"

@@ -1,0 +1,356 @@
+// Reads the running Gildmere window from outside, as a screen reader or a
+// test driver would, through the Windows API only: FindWindow, the controls'
+// identifiers, WM_GETTEXT. The checks under Wine drive the window with the
+// pointer and keys and ask this program what it shows.
+//
+//   gildmere-probe wait SECONDS   wait for the window; exit 1 if it never comes
+//   gildmere-probe frame          the frame's style, client size and place
+//   gildmere-probe read           the fields and the lists, one per line
+//   gildmere-probe where NAME     screen x y of the middle of a control
+//                                 (a layout name, or type:LETTER)
+//   gildmere-probe rect NAME      screen x y width height of a control
+//   gildmere-probe checked        the selected treasure type
+//   gildmere-probe focus          the control with the keyboard focus
+//   gildmere-probe messagebox     the window's message box, if one is open
+//   gildmere-probe resources EXE  the icon sizes, manifest and version a program holds
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "layout/window_layout.h"
+#include "win/control_ids.h"
+#include "win/wide_text.h"
+
+namespace
+{
+
+using namespace gildmere;
+
+HWND findForm()
+{
+    return FindWindowW(win::kFormClassName, win::widen(layout::kWindowTitle).c_str());
+}
+
+std::string textOf(HWND window)
+{
+    const int length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto got = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                                  reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
+    return win::narrow(text);
+}
+
+struct Search {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchId(HWND child, LPARAM data)
+{
+    auto* search = reinterpret_cast<Search*>(data);
+    if (GetDlgCtrlID(child) == search->id) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Controls are found by identifier anywhere under the window: the panels
+// nest them.
+HWND childWithId(HWND form, int id)
+{
+    Search search{id};
+    EnumChildWindows(form, matchId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The window's control for a layout name or "type:X"; nullptr if none.
+HWND controlOf(HWND form, std::string_view name)
+{
+    if (name.size() == 6 && name.substr(0, 5) == "type:") {
+        const int item = name[5] - 'A';
+        if (item < 0 || item >= layout::kTreasureTypeCount)
+            return nullptr;
+        return childWithId(form, win::kFirstTypeId + item);
+    }
+    const auto all = layout::controls();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].name == name)
+            return i == 0 ? form : childWithId(form, win::controlId(i));
+    return nullptr;
+}
+
+std::string nameOf(HWND form, HWND control)
+{
+    if (!control)
+        return "(none)";
+    if (control == form)
+        return std::string(layout::kControls[0].name);
+    const int id = GetDlgCtrlID(control);
+    if (id >= win::kFirstTypeId && id < win::kFirstTypeId + layout::kTreasureTypeCount)
+        return std::string("type:") + layout::treasureTypeLetter(id - win::kFirstTypeId);
+    if (const layout::Control* known = win::controlOfId(id))
+        return std::string(known->name);
+    return "(unknown)";
+}
+
+int frame(HWND form)
+{
+    RECT client;
+    GetClientRect(form, &client);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_EXSTYLE));
+    const auto yesNo = [](bool value) { return value ? "yes" : "no"; };
+    std::printf("title %s\n", textOf(form).c_str());
+    std::printf("client %ldx%ld\n", client.right, client.bottom);
+    std::printf("caption %s\n", yesNo((style & WS_CAPTION) == WS_CAPTION));
+    std::printf("dialog frame %s\n", yesNo(exStyle & WS_EX_DLGMODALFRAME));
+    std::printf("sizing border %s\n", yesNo(style & WS_THICKFRAME));
+    std::printf("system menu %s\n", yesNo(style & WS_SYSMENU));
+    std::printf("minimise box %s\n", yesNo(style & WS_MINIMIZEBOX));
+    std::printf("maximise box %s\n", yesNo(style & WS_MAXIMIZEBOX));
+    RECT outer;
+    GetWindowRect(form, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const long dx = (outer.left + outer.right) - (work.left + work.right);
+    const long dy = (outer.top + outer.bottom) - (work.top + work.bottom);
+    std::printf("centred %s\n", yesNo(std::labs(dx) <= 2 && std::labs(dy) <= 2));
+    return 0;
+}
+
+// One line per field and per list line, in the layout's order: "field
+// NAME=TEXT" and "line NAME=TEXT"; an empty list shows no line.
+int read(HWND form)
+{
+    const auto all = layout::controls();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const layout::Control& control = all[i];
+        HWND hwnd = childWithId(form, win::controlId(i));
+        if (control.kind == layout::ControlKind::CountField ||
+            control.kind == layout::ControlKind::TextField) {
+            std::printf("field %s=%s\n", std::string(control.name).c_str(), textOf(hwnd).c_str());
+        } else if (control.kind == layout::ControlKind::List) {
+            const std::string name(control.name);
+            const std::string text = textOf(hwnd);
+            std::size_t start = 0;
+            while (!text.empty() && start <= text.size()) {
+                std::size_t end = text.find("\r\n", start);
+                if (end == std::string::npos)
+                    end = text.size();
+                std::printf("line %s=%s\n", name.c_str(), text.substr(start, end - start).c_str());
+                start = end + 2;
+            }
+        }
+    }
+    return 0;
+}
+
+int where(HWND form, std::string_view name, bool wholeRect)
+{
+    HWND control = controlOf(form, name);
+    if (!control) {
+        std::fprintf(stderr, "gildmere-probe: no control %.*s\n", static_cast<int>(name.size()),
+                     name.data());
+        return 2;
+    }
+    RECT area;
+    GetWindowRect(control, &area);
+    if (wholeRect)
+        std::printf("%ld %ld %ld %ld\n", area.left, area.top, area.right - area.left,
+                    area.bottom - area.top);
+    else
+        std::printf("%ld %ld\n", (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    return 0;
+}
+
+int checked(HWND form)
+{
+    for (int item = 0; item < layout::kTreasureTypeCount; ++item)
+        if (SendMessageW(childWithId(form, win::kFirstTypeId + item), BM_GETCHECK, 0, 0) ==
+            BST_CHECKED)
+            std::printf("%c\n", layout::treasureTypeLetter(item));
+    return 0;
+}
+
+int focus(HWND form)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+    std::printf("%s\n", nameOf(form, info.hwndFocus).c_str());
+    return 0;
+}
+
+struct BoxSearch {
+    HWND owner;
+    HWND box = nullptr;
+};
+
+BOOL CALLBACK matchBox(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<BoxSearch*>(data);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring_view(className) == L"#32770" && GetWindow(window, GW_OWNER) == search->owner &&
+        IsWindowVisible(window)) {
+        search->box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK describeBoxChild(HWND child, LPARAM data)
+{
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    const std::wstring_view kind(className);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    RECT area;
+    GetWindowRect(child, &area);
+    if (kind == L"Button") {
+        std::printf("button %s at %ld %ld\n", textOf(child).c_str(), (area.left + area.right) / 2,
+                    (area.top + area.bottom) / 2);
+    } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+        std::printf("icon at %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left,
+                    area.bottom - area.top);
+    } else if (kind == L"Static" && !textOf(child).empty()) {
+        std::printf("text %s\n", textOf(child).c_str());
+    }
+    (void)data;
+    return TRUE;
+}
+
+// The message box the window has open: its title, text, icon and buttons.
+int messageBox(HWND form)
+{
+    BoxSearch search{form};
+    EnumWindows(matchBox, reinterpret_cast<LPARAM>(&search));
+    if (!search.box) {
+        std::printf("no message box\n");
+        return 0;
+    }
+    std::printf("title %s\n", textOf(search.box).c_str());
+    EnumChildWindows(search.box, describeBoxChild, 0);
+    return 0;
+}
+
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+struct IconGroup {
+    WORD reserved, type, count;
+    IconGroupEntry entries[1];
+};
+#pragma pack(pop)
+
+// What a program carries in its resources: its icon's sizes, whether its
+// manifest asks for the common controls 6 and per-monitor density, and its
+// version. Read from the file, as Explorer does.
+int resources(const std::wstring& path)
+{
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) {
+        std::fprintf(stderr, "gildmere-probe: cannot open %s\n", win::narrow(path).c_str());
+        return 1;
+    }
+    const auto load = [module](const wchar_t* type, const wchar_t* name) -> std::string_view {
+        HRSRC found = FindResourceW(module, name, type);
+        if (!found)
+            return {};
+        const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+        return {data, SizeofResource(module, found)};
+    };
+    const std::string_view group = load(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+    std::printf("icon sizes");
+    if (group.size() >= sizeof(IconGroup)) {
+        const auto* icons = reinterpret_cast<const IconGroup*>(group.data());
+        for (int i = 0; i < icons->count; ++i) {
+            const int width = icons->entries[i].width ? icons->entries[i].width : 256;
+            std::printf(" %d", width);
+        }
+    }
+    std::printf("\n");
+    const std::string_view manifest = load(RT_MANIFEST, MAKEINTRESOURCEW(1));
+    std::printf("manifest common controls 6 %s\n",
+                manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0") !=
+                        std::string_view::npos
+                    ? "yes"
+                    : "no");
+    std::printf("manifest per-monitor v2 %s\n",
+                manifest.find(">PerMonitorV2") != std::string_view::npos ? "yes" : "no");
+    const std::string_view version = load(RT_VERSION, MAKEINTRESOURCEW(1));
+    if (version.size() > 40) {
+        // VS_FIXEDFILEINFO follows the key "VS_VERSION_INFO" at a 4-byte boundary.
+        const std::size_t at = (6 + sizeof(L"VS_VERSION_INFO") + 3) & ~std::size_t{3};
+        VS_FIXEDFILEINFO info{};
+        std::memcpy(&info, version.data() + at, sizeof info);
+        std::printf("version %lu.%lu.%lu\n",
+                    static_cast<unsigned long>(HIWORD(info.dwFileVersionMS)),
+                    static_cast<unsigned long>(LOWORD(info.dwFileVersionMS)),
+                    static_cast<unsigned long>(HIWORD(info.dwFileVersionLS)));
+    } else {
+        std::printf("version none\n");
+    }
+    FreeLibrary(module);
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    _setmode(_fileno(stdout), _O_BINARY); // UTF-8 bytes and "\n" as they are
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: gildmere-probe wait|frame|read|where|rect|checked|focus|"
+                             "messagebox [argument]\n");
+        return 2;
+    }
+    const std::string command = win::narrow(argv[1]);
+    const std::string argument = argc > 2 ? win::narrow(argv[2]) : std::string();
+    if (command == "wait") {
+        const int tenths = 10 * (argument.empty() ? 20 : std::atoi(argument.c_str()));
+        for (int i = 0; i < tenths; ++i) {
+            if (HWND form = findForm(); form && IsWindowVisible(form))
+                return 0;
+            Sleep(100);
+        }
+        std::fprintf(stderr, "gildmere-probe: no Gildmere window\n");
+        return 1;
+    }
+    if (command == "resources")
+        return resources(argc > 2 ? argv[2] : L"");
+    HWND form = findForm();
+    if (!form) {
+        std::fprintf(stderr, "gildmere-probe: no Gildmere window\n");
+        return 1;
+    }
+    if (command == "frame")
+        return frame(form);
+    if (command == "read")
+        return read(form);
+    if (command == "where" || command == "rect")
+        return where(form, argument, command == "rect");
+    if (command == "checked")
+        return checked(form);
+    if (command == "focus")
+        return focus(form);
+    if (command == "messagebox")
+        return messageBox(form);
+    std::fprintf(stderr, "gildmere-probe: unknown command %s\n", command.c_str());
+    return 2;
+}

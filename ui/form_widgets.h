@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 namespace gildmere {
@@ -33,6 +35,24 @@ protected:
 private:
     QString m_text;
     bool m_centred = false;
+};
+
+// A flat button with a picture above its word-wrapped caption. While the
+// pointer is elsewhere it shows the resting picture and no edge; under the
+// pointer the lit picture and a one-pixel raised edge; while pressed, the
+// edge is sunken. It draws itself, so every style gives the same look.
+class FlatPictureButton : public QToolButton {
+public:
+    explicit FlatPictureButton(QWidget* parent = nullptr);
+
+    void setPictures(const QPixmap& resting, const QPixmap& lit);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_resting;
+    QPixmap m_lit;
 };
 
 } // namespace gildmere

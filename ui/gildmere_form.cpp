@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <exception>
 #include <string_view>
@@ -245,6 +246,16 @@ void TGildmereForm::buildLayout()
             widget->setFocus();
         previous = widget;
     }
+}
+
+void TGildmereForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The frame asks for no minimising or maximising, but some window
+    // managers offer them anyway; the window goes straight back.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
 }
 
 void TGildmereForm::RollButtonClick()

@@ -37,6 +37,9 @@ public slots:
     void RollButtonClick();
     void CloseButtonClick();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     // The roll writes the fields straight into the window's controls; list
     // lines are gathered and shown together when the handler ends.

@@ -203,6 +203,25 @@ private slots:
         QVERIFY(!close->icon().isNull());
     }
 
+    // Where a window manager minimises or maximises it all the same, the
+    // window goes back to its one size and stays shown.
+    void windowStaysNormal_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::addRow("minimised") << Qt::WindowMinimized;
+        QTest::addRow("maximised") << Qt::WindowMaximized;
+        QTest::addRow("full screen") << Qt::WindowFullScreen;
+    }
+
+    void windowStaysNormal()
+    {
+        QFETCH(Qt::WindowState, state);
+        m_form->setWindowState(state);
+        QTRY_COMPARE(m_form->windowState(), Qt::WindowStates(Qt::WindowNoState));
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_form->size(), QSize(520, 366));
+    }
+
     void geometry_data()
     {
         QTest::addColumn<QString>("parent");

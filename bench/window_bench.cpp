@@ -295,9 +295,12 @@ enum class Window { Bare, Text, Form };
 
 int childStart(int argc, char** argv, Window kind, bool maps)
 {
-    const auto report = [maps] {
+    std::int64_t appNs = 0, builtNs = 0;
+    const auto report = [&] {
         const std::int64_t painted = nowNs();
-        std::printf("first_frame_ns %lld\n", static_cast<long long>(painted));
+        std::printf("app_ns %lld\nbuilt_ns %lld\nfirst_frame_ns %lld\n",
+                    static_cast<long long>(appNs), static_cast<long long>(builtNs),
+                    static_cast<long long>(painted));
         printMemory("start", readMemory());
         if (maps)
             printMaps();
@@ -305,13 +308,17 @@ int childStart(int argc, char** argv, Window kind, bool maps)
     if (kind == Window::Form) {
         // As the program's own main builds it.
         gildmere::GildmereApplication app(argc, argv);
+        appNs = nowNs();
         gildmere::TGildmereForm window;
+        builtNs = nowNs();
         waitForFirstFrame(window);
         report();
         return 0;
     }
     QApplication app(argc, argv);
+    appNs = nowNs();
     QWidget* window = kind == Window::Text ? makeTextWindow() : makeBareWindow();
+    builtNs = nowNs();
     waitForFirstFrame(*window);
     report();
     delete window;
@@ -498,36 +505,51 @@ int parent(const Options& options)
     struct Start {
         const char* child;
         const char* name;
-        std::vector<double> ms, hwm, anon, file;
+        std::vector<double> ms, app, build, show, hwm, anon, file;
     };
-    Start kinds[] = {{"--child=bare-start", "bare window", {}, {}, {}, {}},
-                     {"--child=text-start", "bare + label", {}, {}, {}, {}},
-                     {"--child=form-start", "main window", {}, {}, {}, {}}};
+    Start kinds[] = {{"--child=bare-start", "bare window", {}, {}, {}, {}, {}, {}, {}},
+                     {"--child=text-start", "bare + label", {}, {}, {}, {}, {}, {}, {}},
+                     {"--child=form-start", "main window", {}, {}, {}, {}, {}, {}, {}}};
     for (int i = 0; i < options.starts; ++i) {
         for (Start& kind : kinds) {
             Figures figures;
             std::int64_t started = 0;
             if (!runChild({QString::fromLatin1(kind.child)}, figures, &started))
                 return 1;
+            const double app = figures["app_ns"].at(0);
+            const double built = figures["built_ns"].at(0);
             const double frame = figures["first_frame_ns"].at(0);
             kind.ms.push_back((frame - static_cast<double>(started)) / 1e6);
+            kind.app.push_back((app - static_cast<double>(started)) / 1e6);
+            kind.build.push_back((built - app) / 1e6);
+            kind.show.push_back((frame - built) / 1e6);
             kind.hwm.push_back(figures["start_hwm_kb"].at(0));
             kind.anon.push_back(figures["start_rss_anon_kb"].at(0));
             kind.file.push_back(figures["start_rss_file_kb"].at(0));
         }
     }
     const double bareStart = median(kinds[0].ms);
+    const double textStart = median(kinds[1].ms);
     std::printf("Start-up, process start to first frame painted, and memory then (medians of %d "
                 "starts each)\n",
                 options.starts);
-    std::printf("                  start     x bare     VmHWM KiB   RssAnon KiB   RssFile KiB\n");
+    std::printf("                  start     x bare  x label   VmHWM KiB   RssAnon KiB   "
+                "RssFile KiB\n");
     for (const Start& kind : kinds)
-        std::printf("  %-12s %8.1f ms %8.2f %12.0f %13.0f %13.0f\n", kind.name, median(kind.ms),
-                    median(kind.ms) / bareStart, median(kind.hwm), median(kind.anon),
-                    median(kind.file));
+        std::printf("  %-12s %8.1f ms %8.2f %8.2f %11.0f %13.0f %13.0f\n", kind.name,
+                    median(kind.ms), median(kind.ms) / bareStart, median(kind.ms) / textStart,
+                    median(kind.hwm), median(kind.anon), median(kind.file));
+    std::printf("  phases (medians): to the application object / building the window / to the "
+                "first frame\n");
+    for (const Start& kind : kinds)
+        std::printf("  %-12s %8.1f ms %8.1f ms %8.1f ms\n", kind.name, median(kind.app),
+                    median(kind.build), median(kind.show));
     const double formStart = median(kinds[2].ms);
-    std::printf("  main window start-up x bare %.2f, target <= 1.20: %s\n\n", formStart / bareStart,
-                verdict(formStart <= 1.2 * bareStart));
+    const double aboveLabel = median(kinds[2].hwm) - median(kinds[1].hwm);
+    std::printf("  main window start-up x label %.2f, target <= 1.15: %s\n", formStart / textStart,
+                verdict(formStart <= 1.15 * textStart));
+    std::printf("  main window VmHWM above label %+.0f KiB, target <= 4096: %s\n\n", aboveLabel,
+                verdict(aboveLabel <= 4096));
 
     std::printf("Click on RollButton to every changed field and list painted (%d clicks after "
                 "20 unmeasured)\n",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QToolButton>
@@ -31,10 +32,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_text;
     bool m_centred = false;
+    // The turned text, drawn once: text drawn through a turned painter
+    // renders each glyph anew, a whole image turns by a quarter cheaply.
+    QImage m_turned;
 };
 
 // A flat button with a picture above its word-wrapped caption. While the

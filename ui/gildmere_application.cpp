@@ -6,6 +6,9 @@
 #include <cstring>
 #include <exception>
 
+#include "ui/window_fonts.h"
+#include "ui/window_pictures.h"
+
 static void initPictures()
 {
     Q_INIT_RESOURCE(gildmere_pictures);
@@ -51,7 +54,11 @@ GildmereApplication::GildmereApplication(int& argc, char** argv) : QApplication(
     registerPictures();
     setApplicationName(QString::fromLatin1(kApplicationTitle));
     setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/coin_pile.xpm")));
+    setWindowIcon(programIcon());
+    // The window font is every widget's default, so that no widget (a text
+    // document before its edit passes on its font, a message box) loads a
+    // second face.
+    setFont(windowFont(layout::FontRole::Window));
 }
 
 bool GildmereApplication::notify(QObject* receiver, QEvent* event)

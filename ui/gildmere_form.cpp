@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -20,6 +19,7 @@
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
 #include "ui/window_fonts.h"
+#include "ui/window_pictures.h"
 #include "ui/window_frame.h"
 
 namespace gildmere {
@@ -32,23 +32,6 @@ using layout::ControlKind;
 QString text(std::string_view view)
 {
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
-
-QPixmap picture(layout::Picture which)
-{
-    switch (which) {
-    case layout::Picture::Coin:
-        return QPixmap(QStringLiteral(":/pictures/coin.xpm"));
-    case layout::Picture::CoinGrey:
-        return QPixmap(QStringLiteral(":/pictures/coin_grey.xpm"));
-    case layout::Picture::Close:
-        return QPixmap(QStringLiteral(":/pictures/close.xpm"));
-    case layout::Picture::CoinPile:
-        return QPixmap(QStringLiteral(":/pictures/coin_pile.xpm"));
-    case layout::Picture::None:
-        break;
-    }
-    return {};
 }
 
 Qt::Alignment alignment(Align align)
@@ -129,7 +112,7 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
     switch (control.kind) {
     case ControlKind::Window:
         setWindowTitle(text(control.caption));
-        setWindowIcon(QIcon(picture(layout::kWindowIcon)));
+        setWindowIcon(programIcon());
         setFixedSize(control.bounds.width, control.bounds.height);
         return this;
     case ControlKind::Panel:
@@ -157,15 +140,15 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
     case ControlKind::RollButton: {
         m_rollButton = new FlatPictureButton(parent);
         m_rollButton->setText(text(control.caption));
-        m_rollButton->setPictures(picture(layout::kRollButtonRestPicture),
-                                  picture(layout::kRollButtonPicture));
+        m_rollButton->setPictures(windowPicture(layout::kRollButtonRestPicture),
+                                  windowPicture(layout::kRollButtonPicture));
         connect(m_rollButton, &QToolButton::clicked, this, &TGildmereForm::RollButtonClick);
         return m_rollButton;
     }
     case ControlKind::CloseButton: {
         m_closeButton = new QPushButton(parent);
         m_closeButton->setText(text(control.caption));
-        m_closeButton->setIcon(QIcon(picture(layout::kCloseButtonPicture)));
+        m_closeButton->setIcon(QIcon(windowPicture(layout::kCloseButtonPicture)));
         m_closeButton->setIconSize(QSize(16, 16));
         m_closeButton->setAutoDefault(false);
         connect(m_closeButton, &QPushButton::clicked, this, &TGildmereForm::CloseButtonClick);

@@ -15,7 +15,9 @@ bool loadTahoma()
 {
     const QString tahoma = QString::fromLatin1(layout::kFontFace.data(),
                                                static_cast<qsizetype>(layout::kFontFace.size()));
-    if (QFontDatabase::hasFamily(tahoma))
+    // families() rather than hasFamily(): the latter first asks fontconfig
+    // to resolve the name as an alias, which costs more than the look-up.
+    if (QFontDatabase::families().contains(tahoma, Qt::CaseInsensitive))
         return true;
     bool loaded = false;
     for (const char* path : kWineTahoma)

@@ -1,6 +1,7 @@
 #include "ui/gildmere_form.h"
 
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -74,6 +75,20 @@ QLabel* makeField(QWidget* parent, const Control& control)
     label->setAutoFillBackground(true);
     label->setBackgroundRole(QPalette::Button);
     return label;
+}
+
+// The captions' widths fit Tahoma as Windows draws it; a face a pixel or two
+// wider (Wine's Tahoma among them) would lose the last letter's edge, so
+// its letters are drawn that much closer together.
+void fitCaption(QLabel& caption)
+{
+    const QString text = caption.text();
+    const qreal overflow = QFontMetricsF(caption.font()).horizontalAdvance(text) - caption.width();
+    if (overflow <= 0 || text.size() < 2)
+        return;
+    QFont narrower = caption.font();
+    narrower.setLetterSpacing(QFont::AbsoluteSpacing, -overflow / qreal(text.size() - 1));
+    caption.setFont(narrower);
 }
 
 QPlainTextEdit* makeList(QWidget* parent)
@@ -203,6 +218,8 @@ void TGildmereForm::buildLayout()
         if (widget == this ||
             (font.role != layout::FontRole::Window && control.kind != ControlKind::RadioGroup))
             widget->setFont(windowFont(control.font));
+        if (control.kind == ControlKind::Caption)
+            fitCaption(*static_cast<QLabel*>(widget));
         if (font.blackText) {
             QPalette black = widget->palette();
             black.setColor(QPalette::WindowText, Qt::black);

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -489,6 +490,18 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("Tahoma"));
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
+    }
+
+    // Whatever face stands in, no caption loses a letter to its width.
+    void captionsFitTheirWidths()
+    {
+        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6",
+                                 "Label7", "Label8"}) {
+            const auto* caption = control<QLabel>(name);
+            QVERIFY2(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()) <=
+                         caption->width(),
+                     name);
+        }
     }
 
     // What a screen reader speaks for each control: the count fields and

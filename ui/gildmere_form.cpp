@@ -20,8 +20,8 @@
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
 #include "ui/window_fonts.h"
-#include "ui/window_pictures.h"
 #include "ui/window_frame.h"
+#include "ui/window_pictures.h"
 
 namespace gildmere {
 namespace {
@@ -120,7 +120,10 @@ TGildmereForm::TGildmereForm(const TreasureTypeRows& table, QWidget* parent)
     FormCreate();
 }
 
-void TGildmereForm::FormCreate() { m_roller.AssignGemValues(); }
+void TGildmereForm::FormCreate()
+{
+    m_roller.AssignGemValues();
+}
 
 QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
 {
@@ -176,9 +179,9 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
 QWidget* TGildmereForm::makeTreasureTypes(const Control& control, QWidget* parent)
 {
     auto* group = new QGroupBox(parent);
-    group->setTitle(text(control.caption));
     // The contents rectangle depends on the title's font.
     group->setFont(windowFont(control.font));
+    group->setTitle(text(control.caption));
     group->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
                        control.bounds.height);
     m_treasureTypes = new QButtonGroup(this);
@@ -272,7 +275,10 @@ void TGildmereForm::RollButtonClick()
     m_outputs.show();
 }
 
-void TGildmereForm::CloseButtonClick() { close(); }
+void TGildmereForm::CloseButtonClick()
+{
+    close();
+}
 
 TGildmereForm::Outputs::PendingList& TGildmereForm::Outputs::pending(LineList which)
 {

@@ -295,9 +295,12 @@ enum class Window { Bare, Text, Form };
 
 int childStart(int argc, char** argv, Window kind, bool maps)
 {
-    const auto report = [maps] {
+    std::int64_t appNs = 0, builtNs = 0;
+    const auto report = [&] {
         const std::int64_t painted = nowNs();
-        std::printf("first_frame_ns %lld\n", static_cast<long long>(painted));
+        std::printf("app_ns %lld\nbuilt_ns %lld\nfirst_frame_ns %lld\n",
+                    static_cast<long long>(appNs), static_cast<long long>(builtNs),
+                    static_cast<long long>(painted));
         printMemory("start", readMemory());
         if (maps)
             printMaps();
@@ -305,13 +308,17 @@ int childStart(int argc, char** argv, Window kind, bool maps)
     if (kind == Window::Form) {
         // As the program's own main builds it.
         gildmere::GildmereApplication app(argc, argv);
+        appNs = nowNs();
         gildmere::TGildmereForm window;
+        builtNs = nowNs();
         waitForFirstFrame(window);
         report();
         return 0;
     }
     QApplication app(argc, argv);
+    appNs = nowNs();
     QWidget* window = kind == Window::Text ? makeTextWindow() : makeBareWindow();
+    builtNs = nowNs();
     waitForFirstFrame(*window);
     report();
     delete window;
@@ -386,12 +393,14 @@ using Figures = std::map<std::string, std::vector<double>>;
 
 // Runs this program as a child with `args`; returns its "key value" lines.
 // `startedNs` receives the moment just before the child was started.
-bool runChild(const QStringList& args, Figures& figures, std::int64_t* startedNs = nullptr)
+// `program`: another build of this benchmark; empty for this one.
+bool runChild(const QStringList& args, Figures& figures, std::int64_t* startedNs = nullptr,
+              const QString& program = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const std::int64_t started = nowNs();
-    child.start(QCoreApplication::applicationFilePath(), args);
+    child.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, args);
     if (!child.waitForFinished(120'000) || child.exitStatus() != QProcess::NormalExit ||
         child.exitCode() != 0) {
         std::fprintf(stderr, "gildmere-window-bench: child %s failed\n",
@@ -449,6 +458,7 @@ struct Options {
     int clicks = 500;
     int rolls = 1000;
     bool maps = false;
+    QString compare; // another build's benchmark, whose main window takes its turn too
 };
 
 // Resident KiB per mapped file of one window after start.
@@ -494,40 +504,84 @@ int parent(const Options& options)
                     .toLocal8Bit()
                     .constData());
 
-    // Start-up, taking turns so that a busy moment hits all three alike.
+    // Start-up, taking turns so that a busy moment hits every window alike.
     struct Start {
         const char* child;
-        const char* name;
-        std::vector<double> ms, hwm, anon, file;
+        QString name;
+        QString program;
+        std::vector<double> ms, app, build, show, hwm, anon, file;
     };
-    Start kinds[] = {{"--child=bare-start", "bare window", {}, {}, {}, {}},
-                     {"--child=text-start", "bare + label", {}, {}, {}, {}},
-                     {"--child=form-start", "main window", {}, {}, {}, {}}};
+    const auto start = [](const char* child, const char* name, const QString& program = {}) {
+        Start kind;
+        kind.child = child;
+        kind.name = QString::fromLatin1(name);
+        kind.program = program;
+        return kind;
+    };
+    std::vector<Start> kinds = {start("--child=bare-start", "bare window"),
+                                start("--child=text-start", "bare + label"),
+                                start("--child=form-start", "main window")};
+    if (!options.compare.isEmpty())
+        kinds.push_back(start("--child=form-start", "main, other", options.compare));
+    const auto first = [](Figures& figures, const char* key) {
+        const auto& values = figures[key];
+        return values.empty() ? 0.0 : values.front();
+    };
     for (int i = 0; i < options.starts; ++i) {
         for (Start& kind : kinds) {
             Figures figures;
             std::int64_t started = 0;
-            if (!runChild({QString::fromLatin1(kind.child)}, figures, &started))
+            if (!runChild({QString::fromLatin1(kind.child)}, figures, &started, kind.program))
                 return 1;
-            const double frame = figures["first_frame_ns"].at(0);
+            const double app = first(figures, "app_ns");
+            const double built = first(figures, "built_ns");
+            const double frame = first(figures, "first_frame_ns");
             kind.ms.push_back((frame - static_cast<double>(started)) / 1e6);
-            kind.hwm.push_back(figures["start_hwm_kb"].at(0));
-            kind.anon.push_back(figures["start_rss_anon_kb"].at(0));
-            kind.file.push_back(figures["start_rss_file_kb"].at(0));
+            // Builds from before the phases were reported give none.
+            if (app > 0) {
+                kind.app.push_back((app - static_cast<double>(started)) / 1e6);
+                kind.build.push_back((built - app) / 1e6);
+                kind.show.push_back((frame - built) / 1e6);
+            }
+            kind.hwm.push_back(first(figures, "start_hwm_kb"));
+            kind.anon.push_back(first(figures, "start_rss_anon_kb"));
+            kind.file.push_back(first(figures, "start_rss_file_kb"));
         }
     }
     const double bareStart = median(kinds[0].ms);
+    const double textStart = median(kinds[1].ms);
     std::printf("Start-up, process start to first frame painted, and memory then (medians of %d "
                 "starts each)\n",
                 options.starts);
-    std::printf("                  start     x bare     VmHWM KiB   RssAnon KiB   RssFile KiB\n");
+    std::printf("                  start     x bare  x label   VmHWM KiB   RssAnon KiB   "
+                "RssFile KiB\n");
     for (const Start& kind : kinds)
-        std::printf("  %-12s %8.1f ms %8.2f %12.0f %13.0f %13.0f\n", kind.name, median(kind.ms),
-                    median(kind.ms) / bareStart, median(kind.hwm), median(kind.anon),
-                    median(kind.file));
+        std::printf("  %-12s %8.1f ms %8.2f %8.2f %11.0f %13.0f %13.0f\n", qPrintable(kind.name),
+                    median(kind.ms), median(kind.ms) / bareStart, median(kind.ms) / textStart,
+                    median(kind.hwm), median(kind.anon), median(kind.file));
+    std::printf("  phases (medians): to the application object / building the window / to the "
+                "first frame\n");
+    for (const Start& kind : kinds)
+        if (!kind.app.empty())
+            std::printf("  %-12s %8.1f ms %8.1f ms %8.1f ms\n", qPrintable(kind.name),
+                        median(kind.app), median(kind.build), median(kind.show));
+    // Starts of one round ran back to back, so their ratio shrugs off a
+    // machine busy in some rounds and idle in others.
+    const auto paired = [&](const Start& kind) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < kind.ms.size(); ++i)
+            ratios.push_back(kind.ms[i] / kinds[1].ms[i]);
+        return median(ratios);
+    };
+    for (std::size_t k = 2; k < kinds.size(); ++k)
+        std::printf("  %s x label, median of the rounds' ratios: %.2f\n",
+                    qPrintable(kinds[k].name), paired(kinds[k]));
     const double formStart = median(kinds[2].ms);
-    std::printf("  main window start-up x bare %.2f, target <= 1.20: %s\n\n", formStart / bareStart,
-                verdict(formStart <= 1.2 * bareStart));
+    const double aboveLabel = median(kinds[2].hwm) - median(kinds[1].hwm);
+    std::printf("  main window start-up x label %.2f, target <= 1.15: %s\n", formStart / textStart,
+                verdict(formStart <= 1.15 * textStart));
+    std::printf("  main window VmHWM above label %+.0f KiB, target <= 4096: %s\n\n", aboveLabel,
+                verdict(aboveLabel <= 4096));
 
     std::printf("Click on RollButton to every changed field and list painted (%d clicks after "
                 "20 unmeasured)\n",
@@ -635,9 +689,11 @@ int main(int argc, char** argv)
     }
     if (hasFlag(argc, argv, "--help") || hasFlag(argc, argv, "-h")) {
         std::puts("usage: gildmere-window-bench [--starts N] [--clicks N] [--rolls N] [--maps]\n"
+                  "                             [--compare OTHER-BENCH]\n"
                   "Runs under QT_QPA_PLATFORM=offscreen (the default without a display) or "
                   "xvfb-run.\n"
-                  "--maps adds the resident memory of each mapped file, main window minus bare.");
+                  "--maps adds the resident memory of each mapped file, main window minus bare.\n"
+                  "--compare starts the main window of another build's benchmark in turn too.");
         return 0;
     }
     if (!hasDisplay())
@@ -652,5 +708,8 @@ int main(int argc, char** argv)
     options.clicks = intOption(argc, argv, "--clicks", options.clicks);
     options.rolls = intOption(argc, argv, "--rolls", options.rolls);
     options.maps = hasFlag(argc, argv, "--maps");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--compare") == 0)
+            options.compare = QString::fromLocal8Bit(argv[i + 1]);
     return parent(options);
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libcli11-dev nlohmann-json3-dev rapidjson-dev fonts-wine
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev

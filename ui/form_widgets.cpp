@@ -1,6 +1,8 @@
 #include "ui/form_widgets.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QTransform>
 #include <qdrawutil.h>
 
 namespace gildmere {
@@ -12,11 +14,28 @@ BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent)
     setBackgroundRole(QPalette::Button);
 }
 
+namespace {
+
+// A one-pixel edge: `topLeft` along the top and left, `bottomRight` along
+// the bottom and right. Filled rectangles, as lines cost far more to set up.
+void drawEdge(QPainter& painter, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
+{
+    painter.fillRect(r.left(), r.top(), r.width() - 1, 1, topLeft);
+    painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, topLeft);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
+    painter.fillRect(r.right(), r.top(), 1, r.height() - 1, bottomRight);
+}
+
+} // namespace
+
 void BevelPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    qDrawShadePanel(&painter, rect(), palette(), true, 1);
-    qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
+    const QPalette& colours = palette();
+    // Sunken outside, raised inside.
+    drawEdge(painter, rect(), colours.color(QPalette::Dark), colours.color(QPalette::Light));
+    drawEdge(painter, rect().adjusted(1, 1, -1, -1), colours.color(QPalette::Light),
+             colours.color(QPalette::Dark));
 }
 
 RotateLabel::RotateLabel(QWidget* parent) : QWidget(parent) {}
@@ -24,27 +43,97 @@ RotateLabel::RotateLabel(QWidget* parent) : QWidget(parent) {}
 void RotateLabel::setText(const QString& text)
 {
     m_text = text;
+    m_turned = {};
     update();
 }
 
 void RotateLabel::setCentred(bool centred)
 {
     m_centred = centred;
+    m_turned = {};
     update();
+}
+
+void RotateLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        m_turned = {};
+    QWidget::changeEvent(event);
+}
+
+void RotateLabel::resizeEvent(QResizeEvent*)
+{
+    m_turned = {};
 }
 
 void RotateLabel::paintEvent(QPaintEvent*)
 {
+    if (m_turned.isNull()) {
+        // The line runs along the label's height and across its width.
+        const qreal ratio = devicePixelRatioF();
+        QImage line(QSize(height(), width()) * ratio, QImage::Format_ARGB32_Premultiplied);
+        line.setDevicePixelRatio(ratio);
+        line.fill(Qt::transparent);
+        QPainter painter(&line);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const int alignment =
+            m_centred ? int{Qt::AlignCenter} : int{Qt::AlignLeft} | int{Qt::AlignTop};
+        painter.drawText(QRect(0, 0, height(), width()), alignment | Qt::TextSingleLine, m_text);
+        painter.end();
+        // A quarter turn counter-clockwise: the text reads from bottom to top.
+        m_turned = line.transformed(QTransform().rotate(-90));
+        m_turned.setDevicePixelRatio(ratio);
+    }
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawImage(0, 0, m_turned);
+}
+
+FlatPictureButton::FlatPictureButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void FlatPictureButton::setPictures(const QPixmap& resting, const QPixmap& lit)
+{
+    m_resting = resting;
+    m_lit = lit;
+    setIconSize(lit.size());
+    update();
+}
+
+void FlatPictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool lit = underMouse() && isEnabled();
+    const bool sunken = isDown() || isChecked();
+    if (sunken)
+        qDrawShadePanel(&painter, rect(), palette(), true, 1);
+    else if (lit)
+        qDrawShadePanel(&painter, rect(), palette(), false, 1);
+
+    // Picture and caption together, centred in the button, the caption
+    // wrapped at word boundaries to the width inside the edge.
+    const QRect inside = rect().adjusted(3, 3, -3, -3);
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect textBounds = fontMetrics().boundingRect(inside, flags, text());
+    const QPixmap& picture = lit || sunken ? m_lit : m_resting;
+    constexpr int kGap = 3;
+    const int contentHeight = picture.height() + kGap + textBounds.height();
+    int top = (height() - contentHeight) / 2;
+    if (sunken)
+        top += 1; // the content moves with the pressed face
+    const int shift = sunken ? 1 : 0;
+    painter.drawPixmap((width() - picture.width()) / 2 + shift, top, picture);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.setFont(font());
-    // After the turn, x runs up the label from its bottom edge and y runs
-    // right across it, so the label's height is the line's length.
-    painter.translate(0, height());
-    painter.rotate(-90);
-    const QRect line(0, 0, height(), width());
-    const int alignment = m_centred ? int{Qt::AlignCenter} : int{Qt::AlignLeft} | int{Qt::AlignTop};
-    painter.drawText(line, alignment | Qt::TextSingleLine, m_text);
+    painter.drawText(QRect(inside.x() + shift, top + picture.height() + kGap, inside.width(),
+                           textBounds.height()),
+                     flags, text());
 }
 
 } // namespace gildmere

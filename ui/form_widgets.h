@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
+#include <QPixmap>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 namespace gildmere {
@@ -29,10 +32,33 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_text;
     bool m_centred = false;
+    // The turned text, drawn once: text drawn through a turned painter
+    // renders each glyph anew, a whole image turns by a quarter cheaply.
+    QImage m_turned;
+};
+
+// A flat button with a picture above its word-wrapped caption. While the
+// pointer is elsewhere it shows the resting picture and no edge; under the
+// pointer the lit picture and a one-pixel raised edge; while pressed, the
+// edge is sunken. It draws itself, so every style gives the same look.
+class FlatPictureButton : public QToolButton {
+public:
+    explicit FlatPictureButton(QWidget* parent = nullptr);
+
+    void setPictures(const QPixmap& resting, const QPixmap& lit);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_resting;
+    QPixmap m_lit;
 };
 
 } // namespace gildmere

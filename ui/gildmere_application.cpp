@@ -7,6 +7,9 @@
 #include <cstring>
 #include <exception>
 
+#include "ui/window_fonts.h"
+#include "ui/window_pictures.h"
+
 static void initPictures()
 {
     Q_INIT_RESOURCE(gildmere_pictures);
@@ -247,7 +250,11 @@ GildmereApplication::GildmereApplication(int& argc, char** argv) : QApplication(
     setDesktopFileName(QLatin1String(kDesktopId));
     setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     setApplicationVersion(QLatin1String(GILDMERE_VERSION));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/coin_pile.xpm")));
+    setWindowIcon(programIcon());
+    // The window font is every widget's default, so that no widget (a text
+    // document before its edit passes on its font, a message box) loads a
+    // second face.
+    setFont(windowFont(layout::FontRole::Window));
 }
 
 bool GildmereApplication::notify(QObject* receiver, QEvent* event)

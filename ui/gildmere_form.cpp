@@ -1,58 +1,51 @@
 #include "ui/gildmere_form.h"
 
 #include <QButtonGroup>
-#include <QFontDatabase>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <exception>
-#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
+#include "ui/window_fonts.h"
+#include "ui/window_frame.h"
+#include "ui/window_pictures.h"
 
 namespace gildmere {
 namespace {
 
-struct Fonts {
-    QFont window; // lists and buttons
-    QFont large;  // captions and fields
-    QFont group;  // the treasure-type group
-    QFont side;   // the turned side captions
-};
+using layout::Align;
+using layout::Control;
+using layout::ControlKind;
 
-QFont makeFont(const QString& family, int pixels, bool bold = false, int stretch = 100)
+QString text(std::string_view view)
 {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    if (stretch != 100)
-        font.setStretch(stretch);
-    return font;
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
 }
 
-// The layout's caption widths fit Tahoma at 11, 15 and 13 pixels. Where it
-// is missing, DejaVu Sans (a wider face of the same build) stands in a size
-// smaller, and the captions a little narrowed, so no caption is cut.
-Fonts makeFonts()
+Qt::Alignment alignment(Align align)
 {
-    const QString tahoma = QStringLiteral("Tahoma");
-    if (QFontDatabase::hasFamily(tahoma))
-        return {makeFont(tahoma, 11), makeFont(tahoma, 15), makeFont(tahoma, 15),
-                makeFont(tahoma, 13, true)};
-    const QString dejaVu = QStringLiteral("DejaVu Sans");
-    return {makeFont(dejaVu, 11), makeFont(dejaVu, 13, false, 90), makeFont(dejaVu, 13),
-            makeFont(dejaVu, 11, true)};
+    switch (align) {
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignTop;
+    case Align::Centre:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
 }
 
 // Thirteen columns of radio buttons share 438 pixels: with the usual gap
@@ -68,78 +61,45 @@ public:
     }
 };
 
-template <typename W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
-QLabel* caption(QWidget* parent, const char* name, int left, int top, int width,
-                const char* text, const QFont& font)
-{
-    auto* label = place<QLabel>(parent, name, left, top, width, 18);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(QString::fromLatin1(text));
-    label->setFont(font);
-    return label;
-}
-
 // A read-only field with a one-pixel sunken edge; its text sits two pixels
 // inside the edge on the button-face colour.
-QLabel* field(QWidget* parent, const char* name, QRect geometry, const QFont& font)
+QLabel* makeField(QWidget* parent, const Control& control)
 {
-    auto* label = place<QLabel>(parent, name, geometry.x(), geometry.y(), geometry.width(),
-                                geometry.height());
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setMargin(2);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setAlignment(alignment(control.align));
+    label->setWordWrap(control.kind == ControlKind::TextField);
     label->setAutoFillBackground(true);
     label->setBackgroundRole(QPalette::Button);
-    label->setFont(font);
     return label;
 }
 
-RotateLabel* sideCaption(QWidget* parent, const char* name, QRect geometry, const char* text,
-                         bool centred, const QFont& font)
+// The captions' widths fit Tahoma as Windows draws it; a face a pixel or two
+// wider (Wine's Tahoma among them) would lose the last letter's edge, so
+// its letters are drawn that much closer together.
+void fitCaption(QLabel& caption)
 {
-    auto* label = place<RotateLabel>(parent, name, geometry.x(), geometry.y(), geometry.width(),
-                                     geometry.height());
-    label->setText(QString::fromLatin1(text));
-    label->setCentred(centred);
-    label->setFont(font);
-    return label;
+    const QString text = caption.text();
+    const qreal overflow = QFontMetricsF(caption.font()).horizontalAdvance(text) - caption.width();
+    if (overflow <= 0 || text.size() < 2)
+        return;
+    QFont narrower = caption.font();
+    narrower.setLetterSpacing(QFont::AbsoluteSpacing, -overflow / qreal(text.size() - 1));
+    caption.setFont(narrower);
 }
 
-QPlainTextEdit* list(QWidget* parent, const char* name, QRect geometry)
+QPlainTextEdit* makeList(QWidget* parent)
 {
-    auto* edit = place<QPlainTextEdit>(parent, name, geometry.x(), geometry.y(),
-                                       geometry.width(), geometry.height());
+    auto* edit = new QPlainTextEdit(parent);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setWordWrapMode(QTextOption::WordWrap);
     // Tab moves on to the next control; the lists hold no tabs.
     edit->setTabChangesFocus(true);
     return edit;
-}
-
-// The button's caption is wrapped at word boundaries to fit its width, as
-// a tool button does not wrap by itself.
-QString wrapped(const QString& text, const QFontMetrics& metrics, int width)
-{
-    QStringList lines;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!lines.isEmpty() &&
-            metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
-            lines.last() += QLatin1Char(' ') + word;
-        else
-            lines.append(word);
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -150,16 +110,13 @@ TGildmereForm::TGildmereForm(const TreasureTypeRows& table, QWidget* parent)
       m_roller(0, table)
 {
     registerPictures();
-    setObjectName(QStringLiteral("GildmereForm"));
-    setWindowTitle(QString::fromLatin1(kApplicationTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/coin_pile.xpm")));
-    setFixedSize(kClientWidth, kClientHeight);
     buildLayout();
     // setGeometry places the client area, so it is centred whatever frame
     // the window manager adds.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
+    setDialogFrame(*this);
     FormCreate();
 }
 
@@ -168,29 +125,75 @@ void TGildmereForm::FormCreate()
     m_roller.AssignGemValues();
 }
 
-void TGildmereForm::buildLayout()
+QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
 {
-    const Fonts fonts = makeFonts();
-    setFont(fonts.window);
+    switch (control.kind) {
+    case ControlKind::Window:
+        setWindowTitle(text(control.caption));
+        setWindowIcon(programIcon());
+        setFixedSize(control.bounds.width, control.bounds.height);
+        return this;
+    case ControlKind::Panel:
+        return new BevelPanel(parent);
+    case ControlKind::RadioGroup:
+        return makeTreasureTypes(control, parent);
+    case ControlKind::Caption: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text(control.caption));
+        label->setAlignment(alignment(control.align));
+        return label;
+    }
+    case ControlKind::CountField:
+    case ControlKind::TextField:
+        return makeField(parent, control);
+    case ControlKind::TurnedLabel: {
+        auto* label = new RotateLabel(parent);
+        label->setText(text(control.caption));
+        label->setCentred(control.align == Align::Centre);
+        return label;
+    }
+    case ControlKind::List:
+        return makeList(parent);
+    case ControlKind::RollButton: {
+        m_rollButton = new FlatPictureButton(parent);
+        m_rollButton->setText(text(control.caption));
+        m_rollButton->setPictures(windowPicture(layout::kRollButtonRestPicture),
+                                  windowPicture(layout::kRollButtonPicture));
+        connect(m_rollButton, &QToolButton::clicked, this, &TGildmereForm::RollButtonClick);
+        return m_rollButton;
+    }
+    case ControlKind::CloseButton: {
+        m_closeButton = new QPushButton(parent);
+        m_closeButton->setText(text(control.caption));
+        m_closeButton->setIcon(QIcon(windowPicture(layout::kCloseButtonPicture)));
+        m_closeButton->setIconSize(QSize(16, 16));
+        m_closeButton->setAutoDefault(false);
+        connect(m_closeButton, &QPushButton::clicked, this, &TGildmereForm::CloseButtonClick);
+        return m_closeButton;
+    }
+    }
+    return nullptr;
+}
 
-    // The top strip: the treasure types and the roll button.
-    auto* panel2 = place<BevelPanel>(this, "Panel2", 0, 0, 520, 77);
-    auto* group = place<QGroupBox>(panel2, "TreasureTypeRadioGroup", 2, 2, 438, 73);
-    group->setTitle(QStringLiteral("Treasure Types"));
-    group->setFont(fonts.group);
-    QPalette black = group->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    group->setPalette(black);
+QWidget* TGildmereForm::makeTreasureTypes(const Control& control, QWidget* parent)
+{
+    auto* group = new QGroupBox(parent);
+    // The contents rectangle depends on the title's font.
+    group->setFont(windowFont(control.font));
+    group->setTitle(text(control.caption));
+    group->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
+                       control.bounds.height);
     m_treasureTypes = new QButtonGroup(this);
     m_treasureTypes->setExclusive(true);
-    // Thirteen columns of two, filled down each column: "A" above "B".
     const QRect area = group->contentsRect().adjusted(2, 0, -2, -2);
-    const int columnWidth = area.width() / 13;
-    const int rowHeight = area.height() / 2;
-    for (int i = 0; i < 26; ++i) {
-        auto* button = new QRadioButton(QString(QChar(u'A' + i)), group);
-        button->setGeometry(area.x() + (i / 2) * columnWidth, area.y() + (i % 2) * rowHeight,
-                            columnWidth, rowHeight);
+    const int columnWidth = area.width() / layout::kTreasureTypeColumns;
+    const int rowHeight = area.height() / layout::kTreasureTypeRows;
+    for (int i = 0; i < layout::kTreasureTypeCount; ++i) {
+        auto* button = new QRadioButton(QString(QLatin1Char(layout::treasureTypeLetter(i))), group);
+        button->setGeometry(area.x() + layout::treasureTypeColumn(i) * columnWidth,
+                            area.y() + layout::treasureTypeRow(i) * rowHeight, columnWidth,
+                            rowHeight);
         m_treasureTypes->addButton(button, i);
     }
     // Made after the buttons, as the group's child, so it outlives them.
@@ -199,81 +202,63 @@ void TGildmereForm::buildLayout()
     for (QAbstractButton* button : m_treasureTypes->buttons())
         button->setStyle(style);
     m_treasureTypes->button(0)->setChecked(true);
+    return group;
+}
 
-    auto* panel9 = place<BevelPanel>(panel2, "Panel9", 440, 2, 78, 73);
-    m_rollButton = place<QToolButton>(panel9, "RollButton", 6, 6, 65, 61);
-    QIcon coin;
-    coin.addPixmap(QPixmap(QStringLiteral(":/pictures/coin_grey.xpm")), QIcon::Normal);
-    coin.addPixmap(QPixmap(QStringLiteral(":/pictures/coin.xpm")), QIcon::Active);
-    m_rollButton->setIcon(coin);
-    m_rollButton->setIconSize(QSize(16, 16));
-    m_rollButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_rollButton->setAutoRaise(true);
-    m_rollButton->setFocusPolicy(Qt::NoFocus);
-    m_rollButton->setText(
-        wrapped(QStringLiteral("Roll Treasure"), m_rollButton->fontMetrics(),
-                m_rollButton->width() - 8));
-    connect(m_rollButton, &QToolButton::clicked, this, &TGildmereForm::RollButtonClick);
-
-    // The money side.
-    auto* panel1 = place<BevelPanel>(this, "Panel1", 0, 77, 233, 257);
-    auto* panel7 = place<BevelPanel>(panel1, "Panel7", 2, 2, 27, 253);
-    sideCaption(panel7, "RotateLabel1", {4, 106, 16, 43}, "Money", false, fonts.side);
-    struct Row {
-        const char* captionName;
-        const char* text;
-        int captionWidth;
-        const char* fieldName;
-        std::optional<TextField> output; // none for electrum: no roll gives any
-    };
-    static constexpr Row rows[] = {
-        {"Label1", "Copper", 46, "CopperLabel", TextField::CopperLabel},
-        {"Label2", "Silver", 34, "SilverLabel", TextField::SilverLabel},
-        {"Label3", "Electrum", 57, "ElectrumLabel", std::nullopt},
-        {"Label4", "Gold", 29, "GoldLabel", TextField::GoldLabel},
-        {"Label5", "Platinum", 56, "PlatinumLabel", TextField::PlatinumLabel},
-        {"Label6", "Gems", 38, "GemLabel", TextField::GemLabel},
-        {"Label7", "Art Objects", 74, "ArtLabel", TextField::ArtLabel},
-    };
-    int top = 8;
-    for (const Row& row : rows) {
-        caption(panel1, row.captionName, 40, top + 2, row.captionWidth, row.text, fonts.large);
-        QLabel* count = field(panel1, row.fieldName, {140, top, 84, 21}, fonts.large);
-        if (row.output)
-            m_outputs.fields[static_cast<std::size_t>(*row.output)] = count;
-        top += 22;
+void TGildmereForm::buildLayout()
+{
+    // Parents come before their children in the table.
+    std::unordered_map<std::string_view, QWidget*> made;
+    for (const Control& control : layout::controls()) {
+        QWidget* parent = control.parent.empty() ? nullptr : made.at(control.parent);
+        QWidget* widget = makeControl(control, parent);
+        made.emplace(control.name, widget);
+        widget->setObjectName(text(control.name));
+        if (widget != this)
+            widget->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
+                                control.bounds.height);
+        const layout::FontSpec& font = layout::font(control.font);
+        if (widget == this ||
+            (font.role != layout::FontRole::Window && control.kind != ControlKind::RadioGroup))
+            widget->setFont(windowFont(control.font));
+        if (control.kind == ControlKind::Caption)
+            fitCaption(*static_cast<QLabel*>(widget));
+        if (font.blackText) {
+            QPalette black = widget->palette();
+            black.setColor(QPalette::WindowText, Qt::black);
+            widget->setPalette(black);
+        }
+        if (!control.accessibleName.empty())
+            widget->setAccessibleName(text(control.accessibleName));
+        if (control.showsField)
+            m_outputs.fields[static_cast<std::size_t>(*control.showsField)] =
+                static_cast<QLabel*>(widget);
+        if (control.showsList)
+            (*control.showsList == LineList::GemsListMemo ? m_outputs.gems : m_outputs.art) =
+                static_cast<QPlainTextEdit*>(widget);
     }
-    caption(panel1, "Label8", 40, 166, 77, "MagicItems", fonts.large);
-    QLabel* magic = field(panel1, "MagicItemLabel", {40, 186, 185, 65}, fonts.large);
-    magic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    magic->setWordWrap(true);
-    m_outputs.fields[static_cast<std::size_t>(TextField::MagicItemLabel)] = magic;
 
-    // The lists: gems above art objects.
-    auto* panel3 = place<BevelPanel>(this, "Panel3", 233, 77, 287, 257);
-    auto* panel5 = place<BevelPanel>(panel3, "Panel5", 2, 2, 283, 125);
-    auto* panel6 = place<BevelPanel>(panel5, "Panel6", 2, 2, 27, 121);
-    sideCaption(panel6, "RotateLabel2", {4, 44, 16, 34}, "Gems", true, fonts.side);
-    m_outputs.gems = list(panel5, "GemsListMemo", {29, 2, 252, 121});
-    auto* panel4 = place<BevelPanel>(panel3, "Panel4", 2, 127, 283, 128);
-    auto* panel8 = place<BevelPanel>(panel4, "Panel8", 2, 2, 27, 124);
-    sideCaption(panel8, "RotateLabel3", {4, 30, 16, 75}, "Art Objects", true, fonts.side);
-    m_outputs.art = list(panel4, "ArtListMemo", {29, 2, 252, 124});
+    // The group takes the focus through its chosen letter.
+    QWidget* previous = nullptr;
+    for (const Control* control : layout::focusOrder()) {
+        QWidget* widget = control->kind == ControlKind::RadioGroup ? m_treasureTypes->button(0)
+                                                                   : made.at(control->name);
+        if (previous)
+            setTabOrder(previous, widget);
+        else
+            widget->setFocus();
+        previous = widget;
+    }
+}
 
-    auto* panel10 = place<BevelPanel>(this, "Panel10", 0, 334, 520, 32);
-    m_closeButton = place<QPushButton>(panel10, "CloseButton", 440, 4, 75, 25);
-    m_closeButton->setText(QStringLiteral("&Close"));
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/pictures/close.xpm")));
-    m_closeButton->setIconSize(QSize(16, 16));
-    m_closeButton->setAutoDefault(false);
-    connect(m_closeButton, &QPushButton::clicked, this, &TGildmereForm::CloseButtonClick);
-
-    // The art list comes before the gem list, as its area is Panel3's first.
-    QWidget* first = m_treasureTypes->button(0);
-    setTabOrder(first, m_outputs.art);
-    setTabOrder(m_outputs.art, m_outputs.gems);
-    setTabOrder(m_outputs.gems, m_closeButton);
-    first->setFocus();
+void TGildmereForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The frame asks for no minimising or maximising, but some window
+    // managers offer them anyway; the window goes straight back.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
 }
 
 void TGildmereForm::RollButtonClick()
@@ -303,7 +288,8 @@ TGildmereForm::Outputs::PendingList& TGildmereForm::Outputs::pending(LineList wh
 void TGildmereForm::Outputs::show()
 {
     // Laying the lines out once per list, not once per line, halves a click.
-    for (auto [list, edit] : {std::pair{LineList::GemsListMemo, gems}, {LineList::ArtListMemo, art}}) {
+    for (auto [list, edit] :
+         {std::pair{LineList::GemsListMemo, gems}, {LineList::ArtListMemo, art}}) {
         PendingList& lines = pending(list);
         if (lines.cleared)
             edit->setPlainText(lines.text);
@@ -332,8 +318,12 @@ void TGildmereForm::Outputs::appendLine(LineList which, std::string_view line)
 
 void TGildmereForm::Outputs::setText(TextField which, std::string_view text)
 {
-    fields[static_cast<std::size_t>(which)]->setText(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QLabel* field = fields[static_cast<std::size_t>(which)];
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    field->setText(shown);
+    // The field's accessible name is its caption; what it shows is read as
+    // its description.
+    field->setAccessibleDescription(shown);
 }
 
 } // namespace gildmere

@@ -4,16 +4,18 @@
 #include <array>
 
 #include "engine/roll_outputs.h"
-#include "roll/treasure_roller.h"
 #include "engine/treasure_type_table.h"
+#include "layout/window_layout.h"
+#include "roll/treasure_roller.h"
 
 class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 
 namespace gildmere {
+
+class FlatPictureButton;
 
 // The program's one window. It owns the roller and shows each roll in its
 // controls; the controls carry the names tests and the roll's outputs use.
@@ -25,8 +27,8 @@ public:
     explicit TGildmereForm(const TreasureTypeRows& table = TreasureTypeTable,
                            QWidget* parent = nullptr);
 
-    static constexpr int kClientWidth = 520;
-    static constexpr int kClientHeight = 366;
+    static constexpr int kClientWidth = layout::kClientWidth;
+    static constexpr int kClientHeight = layout::kClientHeight;
 
     // Read-only, so soak tests can count a roll's draws and read its hoard.
     const TreasureRoller& roller() const { return m_roller; }
@@ -34,6 +36,9 @@ public:
 public slots:
     void RollButtonClick();
     void CloseButtonClick();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     // The roll writes the fields straight into the window's controls; list
@@ -63,12 +68,15 @@ private:
     };
 
     void FormCreate();
+    // Builds every control of the layout table, parents first.
     void buildLayout();
+    QWidget* makeControl(const layout::Control& control, QWidget* parent);
+    QWidget* makeTreasureTypes(const layout::Control& control, QWidget* parent);
 
     TreasureRoller m_roller;
     Outputs m_outputs;
     QButtonGroup* m_treasureTypes = nullptr;
-    QToolButton* m_rollButton = nullptr;
+    FlatPictureButton* m_rollButton = nullptr;
     QPushButton* m_closeButton = nullptr;
 };
 

@@ -1,4 +1,9 @@
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -129,7 +134,12 @@ private:
     }
 
 private slots:
-    void init() { openWindow(); }
+    void init()
+    {
+        // Each window opens with the pointer off it, whatever the last test did.
+        QCursor::setPos(0, 0);
+        openWindow();
+    }
     void cleanup() { m_form.reset(); }
 
     void startUpState()
@@ -192,6 +202,25 @@ private slots:
         const auto* close = control<QPushButton>("CloseButton");
         QCOMPARE(close->text(), QStringLiteral("&Close"));
         QVERIFY(!close->icon().isNull());
+    }
+
+    // Where a window manager minimises or maximises it all the same, the
+    // window goes back to its one size and stays shown.
+    void windowStaysNormal_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::addRow("minimised") << Qt::WindowMinimized;
+        QTest::addRow("maximised") << Qt::WindowMaximized;
+        QTest::addRow("full screen") << Qt::WindowFullScreen;
+    }
+
+    void windowStaysNormal()
+    {
+        QFETCH(Qt::WindowState, state);
+        m_form->setWindowState(state);
+        QTRY_COMPARE(m_form->windowState(), Qt::WindowStates(Qt::WindowNoState));
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_form->size(), QSize(520, 366));
     }
 
     void geometry_data()
@@ -394,6 +423,140 @@ private slots:
         QTest::mouseMove(roll);
         QTRY_VERIFY(roll->underMouse());
         QVERIFY(coloured());
+    }
+
+    // The edge is drawn by hand: none at rest, raised under the pointer,
+    // sunken while pressed. Top-left and bottom-right corners tell which.
+    void rollButtonEdge()
+    {
+        auto* roll = control<QToolButton>("RollButton");
+        const QPalette& palette = roll->palette();
+        struct Edge {
+            QColor topLeft, bottomRight;
+        };
+        auto edge = [&] {
+            const QImage image = roll->grab().toImage();
+            return Edge{image.pixelColor(0, 0),
+                        image.pixelColor(image.width() - 1, image.height() - 1)};
+        };
+        auto compare = [](const Edge& seen, const QColor& topLeft, const QColor& bottomRight,
+                          const char* state) {
+            QVERIFY2(
+                seen.topLeft.rgb() == topLeft.rgb() && seen.bottomRight.rgb() == bottomRight.rgb(),
+                qPrintable(QStringLiteral("%1: corners %2 and %3, expected %4 and %5")
+                               .arg(QLatin1String(state), seen.topLeft.name(),
+                                    seen.bottomRight.name(), topLeft.name(), bottomRight.name())));
+        };
+
+        QTest::mouseMove(control("CloseButton"));
+        QTRY_VERIFY(!roll->underMouse());
+        const QColor face = palette.color(QPalette::Button);
+        compare(edge(), face, face, "at rest");
+
+        QTest::mouseMove(roll);
+        QTRY_VERIFY(roll->underMouse());
+        compare(edge(), palette.color(QPalette::Light), palette.color(QPalette::Dark),
+                "under the pointer");
+
+        QTest::mousePress(roll, Qt::LeftButton);
+        QVERIFY(roll->isDown());
+        compare(edge(), palette.color(QPalette::Dark), palette.color(QPalette::Light), "pressed");
+        QTest::mouseRelease(roll, Qt::LeftButton);
+        compare(edge(), palette.color(QPalette::Light), palette.color(QPalette::Dark),
+                "released under the pointer");
+    }
+
+    // Tahoma at the heights the layout was made for: the system's, or
+    // Wine's free copy, loaded when the system has none.
+    void fontsAreTahomaAtTheirHeights_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addRow("GemsListMemo") << 11 << false;           // window font
+        QTest::addRow("RollButton") << 11 << false;             // window font
+        QTest::addRow("CopperLabel") << 15 << false;            // large font
+        QTest::addRow("Label8") << 15 << false;                 // large font
+        QTest::addRow("TreasureTypeRadioGroup") << 15 << false; // group font
+        QTest::addRow("RotateLabel1") << 13 << true;            // side font
+    }
+
+    void fontsAreTahomaAtTheirHeights()
+    {
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+            QSKIP("neither the system nor fonts-wine has Tahoma");
+        const QFontInfo font(control(QTest::currentDataTag())->font());
+        QCOMPARE(font.family(), QStringLiteral("Tahoma"));
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(font.bold(), bold);
+    }
+
+    // Whatever face stands in, no caption loses a letter to its width.
+    void captionsFitTheirWidths()
+    {
+        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6",
+                                 "Label7", "Label8"}) {
+            const auto* caption = control<QLabel>(name);
+            QVERIFY2(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()) <=
+                         caption->width(),
+                     name);
+        }
+    }
+
+    // What a screen reader speaks for each control: the count fields and
+    // lists by their captions, the turned captions not a second time.
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Role>("role");
+        const struct {
+            const char* control;
+            const char* name;
+            QAccessible::Role role;
+        } rows[] = {
+            {"TreasureTypeRadioGroup", "Treasure Types", QAccessible::Grouping},
+            {"RollButton", "Roll Treasure", QAccessible::Button},
+            {"Label1", "Copper", QAccessible::StaticText},
+            {"CopperLabel", "Copper", QAccessible::StaticText},
+            {"SilverLabel", "Silver", QAccessible::StaticText},
+            {"ElectrumLabel", "Electrum", QAccessible::StaticText},
+            {"GoldLabel", "Gold", QAccessible::StaticText},
+            {"PlatinumLabel", "Platinum", QAccessible::StaticText},
+            {"GemLabel", "Gems", QAccessible::StaticText},
+            {"ArtLabel", "Art Objects", QAccessible::StaticText},
+            {"Label8", "MagicItems", QAccessible::StaticText},
+            {"MagicItemLabel", "Magic Items", QAccessible::StaticText},
+            {"GemsListMemo", "Gems", QAccessible::EditableText},
+            {"ArtListMemo", "Art Objects", QAccessible::EditableText},
+            {"CloseButton", "Close", QAccessible::Button},
+            {"RotateLabel1", "", QAccessible::Client},
+            {"RotateLabel2", "", QAccessible::Client},
+            {"RotateLabel3", "", QAccessible::Client},
+        };
+        for (const auto& row : rows)
+            QTest::addRow("%s", row.control) << QString::fromLatin1(row.name) << row.role;
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Role, role);
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(control(QTest::currentDataTag()));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->role(), role);
+    }
+
+    // A named count field still tells what it shows.
+    void countFieldsDescribeTheirCounts()
+    {
+        rollWith('A');
+        QAccessibleInterface* copper =
+            QAccessible::queryAccessibleInterface(control("CopperLabel"));
+        QCOMPARE(copper->text(QAccessible::Name), QStringLiteral("Copper"));
+        QCOMPARE(copper->text(QAccessible::Description), QStringLiteral("1000"));
     }
 
     void rollErrorIsReportedAndNothingRolledBack()

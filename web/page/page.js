@@ -172,6 +172,7 @@
   // window and for one a script opened) and, where the browser keeps it open,
   // ends the run there and then and says so.
   function close() {
+    if (closed) return;
     closed = true;
     rollButton.disabled = true;
     window.close();
@@ -204,6 +205,16 @@
   copyButton.addEventListener('click', copyLink);
   byId('ErrorOkButton').addEventListener('click', function () { errorDialog.close(); });
   window.addEventListener('hashchange', applyFragment);
+  // Alt and a button's access key presses it, as in the window, whichever
+  // keys the browser itself would want for access keys.
+  document.addEventListener('keydown', function (event) {
+    if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
+    var button = document.querySelector('button[accesskey="' + event.key.toLowerCase() + '"]');
+    if (button && !button.disabled && button.offsetParent !== null) {
+      event.preventDefault();
+      button.click();
+    }
+  });
 
   Module['onRuntimeInitialized'] = start;
   Module['onAbort'] = function (what) {

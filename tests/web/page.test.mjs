@@ -118,6 +118,20 @@ describe('the page', { concurrency: false }, () => {
     await page.context().close();
   });
 
+  test('Roll Treasure stays disabled until the engine has loaded, and says why if it cannot', async () => {
+    problems = [];
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.route('**/gildmere.wasm', (route) => route.abort());
+    await page.goto(site.url);
+    await page.waitForFunction(() => document.getElementById('LinkError').textContent !== '');
+    assert.match(await page.textContent('#LinkError'), /^Gildmere could not start its engine \(Failed to fetch\)\. Reload the page to try again; it needs a browser with WebAssembly\.$/);
+    assert.equal(await page.isDisabled('#RollButton'), true);
+    await context.close();
+    // The failed loads this test asked for are no fault of the page.
+    problems = [];
+  });
+
   test('fits a phone held upright, scaled down whole', async () => {
     problems = [];
     const page = await open(site.url, { viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });

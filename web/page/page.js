@@ -218,7 +218,8 @@
 
   Module['onRuntimeInitialized'] = start;
   Module['onAbort'] = function (what) {
-    linkError.textContent = 'Gildmere could not start its engine (' + what + '). It needs a browser with WebAssembly.';
+    linkError.textContent = 'Gildmere could not start its engine (' + what + '). Reload the page to try again; ' +
+      'it needs a browser with WebAssembly.';
   };
 
   if ('serviceWorker' in navigator) {

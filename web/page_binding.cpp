@@ -30,7 +30,8 @@ constexpr std::size_t kOutputCount = kFieldCount + kListCount;
 // The nine outputs as texts, in the order of the controls that show them.
 // The page copies only those that changed, after the presses, so a long run
 // of presses from a link touches each control once.
-class PageOutputs final : public RollOutputs {
+class PageOutputs final : public RollOutputs
+{
 public:
     PageOutputs()
     {

@@ -25,11 +25,20 @@ std::string escaped(std::string_view text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -38,10 +47,14 @@ std::string escaped(std::string_view text)
 const char* fontClass(layout::FontRole role)
 {
     switch (role) {
-    case layout::FontRole::Window: return "font-window";
-    case layout::FontRole::Large: return "font-large";
-    case layout::FontRole::Group: return "font-group";
-    case layout::FontRole::Side: return "font-side";
+    case layout::FontRole::Window:
+        return "font-window";
+    case layout::FontRole::Large:
+        return "font-large";
+    case layout::FontRole::Group:
+        return "font-group";
+    case layout::FontRole::Side:
+        return "font-side";
     }
     return "font-window";
 }
@@ -49,9 +62,12 @@ const char* fontClass(layout::FontRole role)
 const char* alignClass(layout::Align align)
 {
     switch (align) {
-    case layout::Align::Left: return "align-left";
-    case layout::Align::Right: return "align-right";
-    case layout::Align::Centre: return "align-centre";
+    case layout::Align::Left:
+        return "align-left";
+    case layout::Align::Right:
+        return "align-right";
+    case layout::Align::Centre:
+        return "align-centre";
     }
     return "align-left";
 }
@@ -101,6 +117,12 @@ std::string classes(const layout::Control& control, std::string_view kindClass)
     return result;
 }
 
+bool isFirstInFocus(const layout::Control& control)
+{
+    const auto order = layout::focusOrder();
+    return !order.empty() && order.front() == &control;
+}
+
 void writeControl(const layout::Control& control, std::ostream& out, int depth);
 
 void writeChildren(const layout::Control& control, std::ostream& out, int depth)
@@ -118,7 +140,8 @@ void writeControl(const layout::Control& control, std::ostream& out, int depth)
                                   : " aria-label=\"" + escaped(control.accessibleName) + "\"";
     switch (control.kind) {
     case ControlKind::Window:
-        out << indent << "<div id=\"" << id << "\" class=\"" << classes(control, "window") << "\">\n";
+        out << indent << "<div id=\"" << id << "\" class=\"" << classes(control, "window")
+            << "\">\n";
         writeChildren(control, out, depth);
         out << indent << "</div>\n";
         break;
@@ -131,10 +154,14 @@ void writeControl(const layout::Control& control, std::ostream& out, int depth)
         out << indent << "<fieldset id=\"" << id << "\" class=\"" << classes(control, "group")
             << "\">\n"
             << indent << "  <legend>" << escaped(control.caption) << "</legend>\n";
+        // "A" is selected at start and, as the window opens with the focus on
+        // the first control in its focus order, has the focus there.
         for (int item = 0; item < layout::kTreasureTypeCount; ++item) {
             const char letter = layout::treasureTypeLetter(item);
+            const bool first = item == 0;
             out << indent << "  <label><input type=\"radio\" name=\"" << id << "\" value=\""
-                << letter << '"' << (item == 0 ? " checked" : "") << ">" << letter
+                << letter << '"' << (first ? " checked" : "")
+                << (first && isFirstInFocus(control) ? " autofocus" : "") << ">" << letter
                 << "</label>\n";
         }
         out << indent << "</fieldset>\n";

@@ -297,7 +297,7 @@ describe('the page', { concurrency: false }, () => {
       const el = document.activeElement;
       return el.type === 'radio' ? `radio ${el.value}` : el.id;
     });
-    await page.keyboard.press('Tab');
+    // It opens with the focus on the first control, as the window does.
     assert.equal(await focused(), 'radio A');
     await page.keyboard.press('ArrowRight');
     assert.equal(await focused(), 'radio B');

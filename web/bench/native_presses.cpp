@@ -30,8 +30,10 @@ int main(int argc, char** argv)
             if (!gildmere_roll(kGildmereMaxPresses))
                 return 1;
         }
-        const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-        const long made = (presses + kGildmereMaxPresses - 1) / kGildmereMaxPresses * kGildmereMaxPresses;
+        const std::chrono::duration<double, std::nano> took =
+            std::chrono::steady_clock::now() - start;
+        const long made =
+            (presses + kGildmereMaxPresses - 1) / kGildmereMaxPresses * kGildmereMaxPresses;
         best = std::min(best, took.count() / static_cast<double>(made));
     }
     std::printf("%.1f\n", best);

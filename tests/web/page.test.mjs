@@ -270,11 +270,17 @@ describe('the page', { concurrency: false }, () => {
     await page.context().close();
   });
 
-  test('after one visit it opens and rolls with no network', async () => {
+  test('it can be installed, and after one visit it opens and rolls with no network', async () => {
     problems = [];
     const own = await serve(siteDir);
     const page = await open(own.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // Chromium would offer to install it as an app: nothing is wrong with its
+    // manifest, icons or service worker. (Playwright's profiles are private
+    // ones, where Chromium installs nothing at all.)
+    const cdp = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
     await own.close();
     await page.context().setOffline(true);
     await page.reload();

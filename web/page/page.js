@@ -28,9 +28,12 @@
     return checked.value.charAt(0);
   }
 
+  // Selects a letter as a click would; the focus follows it within the group.
   function select(letter) {
     var input = group.querySelector('input[value="' + letter + '"]');
-    if (input) input.checked = true;
+    if (!input) return;
+    input.checked = true;
+    if (group.contains(document.activeElement)) input.focus();
   }
 
   // Copies the outputs the engine changed since the last call.

@@ -50,7 +50,8 @@ export async function serve(dir) {
 export function launch() {
   return chromium.launch({
     executablePath: process.env.GILDMERE_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none'],
+    // As root (CI) Chromium runs only without its sandbox; containers have a small /dev/shm.
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--disable-gpu', '--font-render-hinting=none'],
   });
 }
 

@@ -20,6 +20,9 @@ if [[ "${1:-}" == "--test" ]]; then
         emscripten chromium
         lintian devscripts mandoc bash-completion zsh fish
     )
+    # The browser tests install Playwright with npm. Node.js from NodeSource
+    # brings its own npm and conflicts with Debian's package.
+    command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -1,0 +1,79 @@
+// What the browser tests and the benchmark share: a static server for a
+// built site on 127.0.0.1, Debian's Chromium, and the page's controls.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const repo = resolve(fileURLToPath(import.meta.url), '../../..');
+export const siteDir = process.env.GILDMERE_SITE ?? join(repo, 'build/web/site');
+export const testSiteDir = process.env.GILDMERE_TEST_SITE ?? join(repo, 'build/web/test-site');
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// Serves `dir` as any static host would, on a free port; `served` records
+// every response's path and length.
+export async function serve(dir) {
+  const served = [];
+  const server = createServer(async (request, response) => {
+    let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (path.endsWith('/')) path += 'index.html';
+    const file = normalize(join(dir, path));
+    try {
+      if (!file.startsWith(dir)) throw new Error('outside the site');
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+      served.push({ path, bytes: body.length });
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
+      response.end('not found');
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    url,
+    served,
+    close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+  };
+}
+
+export function launch() {
+  return chromium.launch({
+    executablePath: process.env.GILDMERE_CHROMIUM ?? '/usr/bin/chromium',
+    // As root (CI) Chromium runs only without its sandbox; containers have a small /dev/shm.
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--disable-gpu', '--font-render-hinting=none'],
+  });
+}
+
+export const fieldIds = ['CopperLabel', 'SilverLabel', 'GoldLabel', 'PlatinumLabel', 'GemLabel',
+  'ArtLabel', 'MagicItemLabel'];
+
+// Everything a roll shows, as the page shows it.
+export function readHoard(page) {
+  return page.evaluate((ids) => {
+    const lines = (id) => {
+      const text = document.getElementById(id).value;
+      return text === '' ? [] : text.split('\n');
+    };
+    return {
+      fields: ids.map((id) => document.getElementById(id).value),
+      gems: lines('GemsListMemo'),
+      art: lines('ArtListMemo'),
+      selected: document.querySelector('#TreasureTypeRadioGroup input:checked').value,
+    };
+  }, fieldIds);
+}
+
+export async function waitUntilReady(page) {
+  await page.locator('#RollButton:enabled').waitFor();
+}

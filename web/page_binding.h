@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+// What the page's script calls in the WebAssembly module: one run of presses
+// over one roller, its nine outputs kept as texts that the script copies into
+// the controls of the same names. Plain C functions keep the module and its
+// loader small; the native benchmark links the same functions.
+extern "C" {
+
+// The most letters one call of gildmere_roll makes, and the most a link holds.
+inline constexpr int kGildmereMaxPresses = 10000;
+
+// Starts a new run with the random state at `seed`, as the page does at
+// opening with 0. The outputs keep their texts; the next press replaces them.
+void gildmere_start(std::uint32_t seed);
+
+// The buffer of kGildmereMaxPresses letters that gildmere_roll reads.
+char* gildmere_presses();
+
+// Makes the first `count` presses of the buffer in order. Returns 1 when all
+// completed; 0 when one raised an error, which ended that press where it
+// stood and the presses after it were not made.
+int gildmere_roll(int count);
+
+// The message of the last error, without the full stop the window adds.
+const char* gildmere_error();
+
+// The random state before the last completed press: with that press's letter,
+// a link that rolls the hoard on screen again.
+std::uint32_t gildmere_link_seed();
+
+// The outputs: the control that shows each, its current text (UTF-8; a list's
+// lines joined by "\n"), and which changed since the last call, one bit each.
+int gildmere_output_count();
+const char* gildmere_output_control(int output);
+const char* gildmere_output_text(int output);
+std::uint32_t gildmere_take_changes();
+
+} // extern "C"

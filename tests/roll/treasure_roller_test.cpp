@@ -6,6 +6,7 @@
 #include "engine/range_error.h"
 #include "roll/treasure_roller.h"
 #include "tests/support/recording_outputs.h"
+#include "tests/support/recording_trace.h"
 
 namespace gildmere {
 namespace {
@@ -95,6 +96,34 @@ TEST(Roll, EmptyPortionsLeaveListsEmptyAndFieldsBlank)
     EXPECT_TRUE(out.gemLines.empty());
     EXPECT_TRUE(out.artLines.empty());
     EXPECT_EQ(textsOf(out), (Lines{" ", " ", " ", " ", " ", " ", "Yes: 1-8 Potions"}));
+}
+
+// Real presses of every type, their draws counted one by one: seven chance
+// tests, the dice of each portion that passed, five per gem, and per art object its
+// band roll, its dice and its kind roll. A draw that no rule asks for shows.
+TEST(Roll, EveryPressTakesExactlyTheDrawsItsDiceShow)
+{
+    TreasureRoller roller(8080);
+    testing::RecordingTrace trace;
+    roller.setTrace(&trace);
+    RecordingOutputs out;
+    for (int press = 0; press < 26 * 400; ++press) {
+        const char letter = static_cast<char>('A' + press % 26);
+        trace.clear();
+        const auto before = roller.random().draws();
+        roller.Roll(letter, out);
+        std::uint64_t expected = 0;
+        for (const auto& portion : trace.portions)
+            expected += 1u + (portion.passed ? static_cast<unsigned>(portion.dice) : 0u);
+        ASSERT_EQ(trace.portions.size(), 7u);
+        expected += 5 * trace.gems.size();
+        for (const auto& object : trace.artObjects)
+            expected += 2u + static_cast<unsigned>(object.dice);
+        ASSERT_EQ(roller.random().draws() - before, expected) << "press " << press << ", " << letter;
+        ASSERT_EQ(trace.gems.size(), out.gemLines.size());
+        ASSERT_EQ(trace.artObjects.size(), out.artLines.size());
+    }
+    roller.setTrace(nullptr);
 }
 
 TEST(CountText, OnlyZeroIsBlank)

@@ -344,17 +344,11 @@ public:
     {
     }
 
-    void removeAllLines(LineList list) override
-    {
-        (list == LineList::GemsListMemo ? m_rollGems : m_rollArt) = 0;
-    }
-    void appendLine(LineList list, std::string_view line) override
-    {
-        if (list == LineList::GemsListMemo)
-            m_rollGems += m_roller.gems().GemValue;
-        else
-            m_rollArt += readArtLine(line).value;
-    }
+    // The rolls build no text for it: the worth of their gems and art
+    // objects comes from the roller.
+    bool keepsText() const override { return false; }
+    void removeAllLines(LineList) override {}
+    void appendLine(LineList, std::string_view) override {}
     void setText(TextField, std::string_view) override {}
 
     void beginRoll(std::uint64_t, char) override {}
@@ -374,10 +368,12 @@ public:
         const std::int64_t coins = std::int64_t{hoard.Copper} + 10 * std::int64_t{hoard.Silver} +
                                    100 * std::int64_t{hoard.Gold} +
                                    500 * std::int64_t{hoard.Platinum};
+        const std::int64_t gems = m_roller.gemGold();
+        const std::int64_t art = m_roller.artGold();
         m_coinValue.add(coins);
-        m_gemValue.add(100 * m_rollGems);
-        m_artValue.add(100 * m_rollArt);
-        m_hoardValue.add(coins + 100 * (m_rollGems + m_rollArt));
+        m_gemValue.add(100 * gems);
+        m_artValue.add(100 * art);
+        m_hoardValue.add(coins + 100 * (gems + art));
     }
 
     void finish() override
@@ -454,8 +450,6 @@ private:
     const RollOptions& m_options;
     TreasureRoller& m_roller;
     std::ostream& m_out;
-    std::int64_t m_rollGems = 0;
-    std::int64_t m_rollArt = 0;
     std::uint64_t m_rolls = 0;
     std::uint64_t m_magic = 0;
     Spread m_copper, m_silver, m_gold, m_platinum, m_gemCount, m_artCount;

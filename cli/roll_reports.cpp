@@ -1,6 +1,7 @@
 #include "cli/roll_reports.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <ostream>
@@ -294,9 +295,7 @@ public:
             // The current gem is the one this line shows; its texts are the
             // catalogue's own and outlive the roll.
             const GemGenerator& gem = m_roller.gems();
-            item.stone = gem.GetStoneName();
-            item.description = gem.GetStoneDescription();
-            item.gemClass = gem.GetGemClass();
+            item.texts = &gemTexts(gem);
             item.value = gem.GemValue;
         } else {
             const ArtLine art = readArtLine(line);
@@ -330,9 +329,11 @@ public:
         w.StartArray();
         for (const Item& gem : m_gems) {
             w.StartObject();
-            member("stone", gem.stone);
-            member("description", gem.description);
-            member("class", gem.gemClass);
+            for (std::size_t i = 0; i < kGemTextNames.size(); ++i) {
+                key(kGemTextNames[i]);
+                const std::string& json = (*gem.texts)[i];
+                w.RawValue(json.data(), json.size(), rapidjson::kStringType);
+            }
             key("value");
             w.Int(gem.value);
             member("line", text(gem.line));
@@ -367,18 +368,47 @@ private:
         std::size_t at = 0;
         std::size_t size = 0;
     };
+    // A stone's name, description and class, each as a JSON string.
+    static constexpr std::array<std::string_view, 3> kGemTextNames{"stone", "description",
+                                                                   "class"};
+    using GemTexts = std::array<std::string, 3>;
+
     struct Item {
         Kept line;
-        Kept kind;                                         // art objects
-        std::string_view stone, description, gemClass;    // gems
+        Kept kind;                       // art objects
+        const GemTexts* texts = nullptr; // gems
         std::int32_t value = 0;
     };
 
+    // The writer copies a string 16 bytes at a time from its first 16-byte
+    // boundary to its last, and the bytes after that one by one at a higher
+    // cost than those before, so a line is kept to end on one (the buffer
+    // itself starts on one, as the heap aligns it).
     Kept keep(std::string_view line)
     {
+        m_lines.append((16 - (m_lines.size() + line.size()) % 16) % 16, '\0');
         const Kept kept{m_lines.size(), line.size()};
         m_lines.append(line);
         return kept;
+    }
+
+    // The current gem's texts, written by RapidJSON once for each of the 56
+    // stones and inserted whole after that: most are shorter than the
+    // writer's fast path takes.
+    const GemTexts& gemTexts(const GemGenerator& gem)
+    {
+        GemTexts& texts = m_gemTexts[gem.GemClass % m_gemTexts.size()][gem.StoneType % 16];
+        if (texts.front().empty()) {
+            const std::string_view parts[] = {gem.GetStoneName(), gem.GetStoneDescription(),
+                                              gem.GetGemClass()};
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                rapidjson::StringBuffer buffer;
+                JsonWriter writer(buffer);
+                writer.String(parts[i].data(), static_cast<rapidjson::SizeType>(parts[i].size()));
+                texts[i].assign(buffer.GetString(), buffer.GetSize());
+            }
+        }
+        return texts;
     }
     std::string_view text(Kept kept) const { return std::string_view(m_lines).substr(kept.at, kept.size); }
     std::vector<Item>& items(LineList list) { return list == LineList::GemsListMemo ? m_gems : m_art; }
@@ -406,6 +436,7 @@ private:
     std::string m_lines;
     std::vector<Item> m_gems;
     std::vector<Item> m_art;
+    std::array<std::array<GemTexts, 16>, GemCatalogue::kClassCount + 1> m_gemTexts;
     rapidjson::StringBuffer m_buffer;
     JsonWriter m_writer{m_buffer};
 };

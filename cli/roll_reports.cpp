@@ -316,8 +316,9 @@ public:
         w.StartObject();
         member("type", std::string_view(&m_letter, 1));
         const std::pair<std::string_view, std::uint16_t> counts[] = {
-            {"copper", hoard.Copper},     {"silver", hoard.Silver},       {"gold", hoard.Gold},
-            {"platinum", hoard.Platinum}, {"gem_count", hoard.GemCount}, {"art_count", hoard.ArtCount},
+            {"copper", hoard.Copper},       {"silver", hoard.Silver},
+            {"gold", hoard.Gold},           {"platinum", hoard.Platinum},
+            {"gem_count", hoard.GemCount}, {"art_count", hoard.ArtCount},
         };
         for (const auto& [name, value] : counts) {
             key(name);
@@ -410,8 +411,14 @@ private:
         }
         return texts;
     }
-    std::string_view text(Kept kept) const { return std::string_view(m_lines).substr(kept.at, kept.size); }
-    std::vector<Item>& items(LineList list) { return list == LineList::GemsListMemo ? m_gems : m_art; }
+    std::string_view text(Kept kept) const
+    {
+        return std::string_view(m_lines).substr(kept.at, kept.size);
+    }
+    std::vector<Item>& items(LineList list)
+    {
+        return list == LineList::GemsListMemo ? m_gems : m_art;
+    }
 
     void key(std::string_view name)
     {

@@ -136,8 +136,10 @@ std::int16_t GemGenerator::GetVariationValue()
     // is mostly mispredicted.
     const double factors[6] = {0.0, 2.0, double{raiseFactor}, double{cutFactor}, 0.5, 0.0};
     const int scaled = static_cast<int>(roundHalfEven(base * factors[m_variation - 1]));
-    const int up = pick(GemClass <= 4, m_catalogue.BaseValueOrNone(GemClass + 1), GemBaseValue + 5000);
-    const int down = pick(GemClass >= 2, m_catalogue.BaseValueOrNone(GemClass - 1), GemBaseValue - 5);
+    const int up =
+        pick(GemClass <= 4, m_catalogue.BaseValueOrNone(GemClass + 1), GemBaseValue + 5000);
+    const int down =
+        pick(GemClass >= 2, m_catalogue.BaseValueOrNone(GemClass - 1), GemBaseValue - 5);
     const int outcomes[6] = {up, scaled, scaled, scaled, scaled, down};
     // kNoClass fits no gem value: taking a class that is not there fails as
     // its look-up would.

@@ -120,7 +120,8 @@ TEST(Roll, EveryPressTakesExactlyTheDrawsItsDiceShow)
         expected += 5 * trace.gems.size();
         for (const auto& object : trace.artObjects)
             expected += 2u + static_cast<unsigned>(object.dice);
-        ASSERT_EQ(roller.random().draws() - before, expected) << "press " << press << ", " << letter;
+        ASSERT_EQ(roller.random().draws() - before, expected)
+            << "press " << press << ", " << letter;
         ASSERT_EQ(trace.gems.size(), out.gemLines.size());
         ASSERT_EQ(trace.artObjects.size(), out.artLines.size());
     }

@@ -23,10 +23,10 @@ BASELINE = "BareDraws"
 KINDS = [
     ("BareDraws", "#9e9e9e", "bare draws"),
     ("Press", "#c9a227", "press, text kept"),
-    ("Before:CliStats", "#b7cce3", "--stats before"),
+    ("Before:CliStats", "#b7cce3", "--stats, before"),
     ("CliStats", "#4a7fb5", "--stats"),
-    ("CliText", "#5a9e6f", "text"),
-    ("Before:CliJson", "#d6c2de", "--json before"),
+    ("CliText", "#5a9e6f", "text output"),
+    ("Before:CliJson", "#d6c2de", "--json, before"),
     ("CliJson", "#8a5a9e", "--json"),
 ]
 BEFORE = "Before:"

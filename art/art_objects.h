@@ -28,7 +28,7 @@ extern const std::array<std::string_view, 35> ArtKindTable;
 const ArtValueRow& artValueRowFor(int bandRoll);
 
 // Appends one line per art object to ArtListMemo, unless the outputs keep
-// no lines, and returns what the objects are worth in all. Draws per object:
+// no text, and returns what the objects are worth in all. Draws per object:
 // band roll, value dice, kind roll, in that order. A count above 255 is a
 // RangeError before any draw.
 int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,

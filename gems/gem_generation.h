@@ -21,7 +21,7 @@ public:
     }
 
     // Appends one line per gem to GemsListMemo, five draws each, unless the
-    // outputs keep no lines, and returns what the gems are worth in all. A
+    // outputs keep no text, and returns what the gems are worth in all. A
     // count above 255 is a RangeError before the first gem.
     int GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrace* trace = nullptr);
 

@@ -74,11 +74,13 @@ const ArtValueRow& artValueRowFor(int bandRoll)
     return ArtValueTable[kRowByBandRoll[static_cast<std::size_t>(bandRoll)]];
 }
 
-void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
-                   RollTrace* trace)
+int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
+                  RollTrace* trace)
 {
     const auto count = checkedNarrow<std::uint8_t>(artCount);
+    const bool keepText = outputs.keepsText();
     GoldLine line;
+    int worth = 0;
     for (unsigned i = 0; i < count; ++i) {
         const auto bandRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 100));
         const auto& row = artValueRowFor(bandRoll);
@@ -86,7 +88,10 @@ void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& ou
         const auto value =
             checkedNarrow<std::uint16_t>(random.DieRoll(row.dice, row.sides) * row.multiplier);
         const auto kindRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 35));
-        outputs.appendLine(LineList::ArtListMemo, line.build(kKindPrefixes[kindRoll - 1u], value));
+        worth += value;
+        if (keepText)
+            outputs.appendLine(LineList::ArtListMemo,
+                               line.build(kKindPrefixes[kindRoll - 1u], value));
 
         if (trace) {
             // The kind roll logged one more face after the value dice.
@@ -96,6 +101,7 @@ void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& ou
                              kindRoll);
         }
     }
+    return worth;
 }
 
 } // namespace gildmere

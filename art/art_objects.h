@@ -27,18 +27,19 @@ extern const std::array<std::string_view, 35> ArtKindTable;
 // The row whose band holds a band roll of 1..100.
 const ArtValueRow& artValueRowFor(int bandRoll);
 
-// Appends one line per art object to ArtListMemo: band roll, value dice,
-// kind roll, in that order. A count above 255 is a RangeError before any
-// draw.
-void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
-                   RollTrace* trace = nullptr);
+// Appends one line per art object to ArtListMemo, unless the outputs keep
+// no text, and returns what the objects are worth in all. Draws per object:
+// band roll, value dice, kind roll, in that order. A count above 255 is a
+// RangeError before any draw.
+int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
+                  RollTrace* trace = nullptr);
 
 // As above, for callers that still hand in scratch space for the line: it is
 // left alone, since lines are now built in a buffer of fixed size.
-inline void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
-                          std::string& /*scratch*/, RollTrace* trace = nullptr)
+inline int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
+                         std::string& /*scratch*/, RollTrace* trace = nullptr)
 {
-    GetArtObjects(random, artCount, outputs, trace);
+    return GetArtObjects(random, artCount, outputs, trace);
 }
 
 } // namespace gildmere

@@ -71,6 +71,8 @@ void registerCliBenchmarks(char letter)
     const std::string type(1, letter);
     benchmark::RegisterBenchmark(("CliStats/" + type).c_str(), CliRoll, letter,
                                  cli::OutputMode::Stats);
+    benchmark::RegisterBenchmark(("CliText/" + type).c_str(), CliRoll, letter,
+                                 cli::OutputMode::Text);
     benchmark::RegisterBenchmark(("CliJson/" + type).c_str(), CliRoll, letter,
                                  cli::OutputMode::Json);
 }

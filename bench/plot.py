@@ -7,6 +7,9 @@ Reads the JSON that gildmere-bench writes with --benchmark_format=json (or
     build/bench/bench/gildmere-bench --benchmark_format=json > bench.json
     python3 bench/plot.py bench.json docs/performance-engine.svg
 
+With --before=OLD.json, the batch command's figures from an earlier build,
+measured in the same run, stand beside the new ones, lighter.
+
 Standard library only. Where the run was repeated, the median is used.
 """
 
@@ -20,9 +23,15 @@ BASELINE = "BareDraws"
 KINDS = [
     ("BareDraws", "#9e9e9e", "bare draws"),
     ("Press", "#c9a227", "press, text kept"),
-    ("CliStats", "#4a7fb5", "gildmere-roll --stats"),
-    ("CliJson", "#8a5a9e", "gildmere-roll --json"),
+    ("Before:CliStats", "#b7cce3", "--stats, before"),
+    ("CliStats", "#4a7fb5", "--stats"),
+    ("CliText", "#5a9e6f", "text output"),
+    ("Before:CliJson", "#d6c2de", "--json, before"),
+    ("CliJson", "#8a5a9e", "--json"),
 ]
+BEFORE = "Before:"
+# Only the batch command's kinds are drawn from the earlier build.
+BEFORE_KINDS = {"CliStats", "CliJson"}
 # The most a whole press may cost, in bare draws of its type.
 PRESS_TARGET = 8
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -49,13 +58,13 @@ def read_figures(path):
 
 
 def table(figures, types, kinds):
-    lines = ["type " + "".join(f"{k + ' ns':>16}{'x bare':>8}" for k in kinds)]
+    lines = ["type " + "".join(f"{k + ' ns':>20}{'x bare':>8}" for k in kinds)]
     for letter in types:
         base = figures.get((BASELINE, letter))
         row = f"{letter:<5}"
         for kind in kinds:
             ns = figures.get((kind, letter))
-            row += f"{ns:16.1f}" if ns is not None else f"{'-':>16}"
+            row += f"{ns:20.1f}" if ns is not None else f"{'-':>20}"
             ratio = ns / base if ns is not None and base else None
             row += f"{ratio:8.2f}" if ratio is not None else f"{'-':>8}"
         lines.append(row)
@@ -63,7 +72,7 @@ def table(figures, types, kinds):
 
 
 def svg(figures, types, kinds, context):
-    width, height = 760, 430
+    width, height = 900, 430
     left, right, top, bottom = 70, 20, 50, 95
     plot_w, plot_h = width - left - right, height - top - bottom
     values = [figures[(k, t)] for t in types for k in kinds if (k, t) in figures]
@@ -141,13 +150,21 @@ def svg(figures, types, kinds, context):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: plot.py BENCH.json OUT.svg   (BENCH.json may be -)\n")
+    before = [a for a in argv[1:] if a.startswith("--before=")]
+    argv = [argv[0]] + [a for a in argv[1:] if not a.startswith("--before=")]
+    if len(argv) != 3 or len(before) > 1:
+        sys.stderr.write("usage: plot.py [--before=OLD.json] BENCH.json OUT.svg"
+                         "   (BENCH.json may be -)\n")
         return 2
     try:
         context, figures = read_figures(argv[1])
+        if before:
+            path = before[0].partition("=")[2]
+            _, old = read_figures(path)
+            figures.update({(BEFORE + k, t): ns for (k, t), ns in old.items()
+                            if k in BEFORE_KINDS})
     except (OSError, ValueError, KeyError) as error:
-        sys.stderr.write(f"plot.py: cannot read {argv[1]}: {error}\n")
+        sys.stderr.write(f"plot.py: cannot read the figures: {error}\n")
         return 1
     types = sorted({t for (k, t) in figures if k == BASELINE})
     kinds = [k for k, _, _ in KINDS if any((k, t) in figures for t in types)]

@@ -1,13 +1,22 @@
 #include "cli/roll_reports.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+// RapidJSON scans strings for what needs escaping 16 bytes at a time where
+// SSE2 is there, as on every x86-64.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "art/art_objects.h"
 #include "engine/roll_trace.h"
@@ -265,33 +274,36 @@ private:
     bool m_lineOpen = false;
 };
 
-// One JSON object per roll, one roll per line.
+// One JSON object per roll, one roll per line. A roll is written whole at
+// its end, by RapidJSON's writer into a buffer that goes out in large
+// writes, so a failed roll leaves nothing of itself behind.
 class JsonReport : public RollReport {
 public:
-    using Json = nlohmann::ordered_json;
-
     JsonReport(TreasureRoller& roller, std::ostream& out) : m_roller(roller), m_out(out) {}
 
     void removeAllLines(LineList list) override
     {
-        (list == LineList::GemsListMemo ? m_gems : m_art) = Json::array();
+        items(list).clear();
+        if (m_gems.empty() && m_art.empty())
+            m_lines.clear();
     }
     void appendLine(LineList list, std::string_view line) override
     {
+        Item item;
+        item.line = keep(line);
         if (list == LineList::GemsListMemo) {
-            // The current gem is the one this line shows.
-            GemGenerator& gem = m_roller.gems();
-            m_gems.push_back(Json{{"stone", std::string(gem.GetStoneName())},
-                                  {"description", std::string(gem.GetStoneDescription())},
-                                  {"class", std::string(gem.GetGemClass())},
-                                  {"value", gem.GemValue},
-                                  {"line", std::string(line)}});
+            // The current gem is the one this line shows; its texts are the
+            // catalogue's own and outlive the roll.
+            const GemGenerator& gem = m_roller.gems();
+            item.texts = &gemTexts(gem);
+            item.value = gem.GemValue;
         } else {
             const ArtLine art = readArtLine(line);
-            m_art.push_back(Json{{"kind", std::string(art.kind)},
-                                 {"value", art.value},
-                                 {"line", std::string(line)}});
+            item.kind = {item.line.at + static_cast<std::size_t>(art.kind.data() - line.data()),
+                         art.kind.size()};
+            item.value = static_cast<std::int32_t>(art.value);
         }
+        items(list).push_back(item);
     }
     void setText(TextField, std::string_view) override {}
 
@@ -299,26 +311,141 @@ public:
     void endRoll() override
     {
         const Hoard& hoard = m_roller.hoard();
-        Json roll;
-        roll["type"] = std::string(1, m_letter);
-        roll["copper"] = hoard.Copper;
-        roll["silver"] = hoard.Silver;
-        roll["gold"] = hoard.Gold;
-        roll["platinum"] = hoard.Platinum;
-        roll["gem_count"] = hoard.GemCount;
-        roll["art_count"] = hoard.ArtCount;
-        roll["magic_items"] = hoard.MagicItems;
-        roll["gems"] = std::move(m_gems);
-        roll["art_objects"] = std::move(m_art);
-        m_out << roll.dump() << '\n';
+        JsonWriter& w = m_writer;
+        w.Reset(m_buffer);
+        w.StartObject();
+        member("type", std::string_view(&m_letter, 1));
+        const std::pair<std::string_view, std::uint16_t> counts[] = {
+            {"copper", hoard.Copper},       {"silver", hoard.Silver},
+            {"gold", hoard.Gold},           {"platinum", hoard.Platinum},
+            {"gem_count", hoard.GemCount}, {"art_count", hoard.ArtCount},
+        };
+        for (const auto& [name, value] : counts) {
+            key(name);
+            w.Uint(value);
+        }
+        member("magic_items", hoard.MagicItems);
+
+        key("gems");
+        w.StartArray();
+        for (const Item& gem : m_gems) {
+            w.StartObject();
+            for (std::size_t i = 0; i < kGemTextNames.size(); ++i) {
+                key(kGemTextNames[i]);
+                const std::string& json = (*gem.texts)[i];
+                w.RawValue(json.data(), json.size(), rapidjson::kStringType);
+            }
+            key("value");
+            w.Int(gem.value);
+            member("line", text(gem.line));
+            w.EndObject();
+        }
+        w.EndArray();
+        key("art_objects");
+        w.StartArray();
+        for (const Item& art : m_art) {
+            w.StartObject();
+            member("kind", text(art.kind));
+            key("value");
+            w.Int(art.value);
+            member("line", text(art.line));
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+        m_buffer.Put('\n'); // JSON Lines: one value a line
+        if (m_buffer.GetSize() >= kFlushSize)
+            flush();
     }
+    void rollFailed() override { flush(); }
+    void finish() override { flush(); }
 
 private:
+    using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+    static constexpr std::size_t kFlushSize = 64 * 1024;
+
+    // A piece of m_lines, which may move as it grows.
+    struct Kept {
+        std::size_t at = 0;
+        std::size_t size = 0;
+    };
+    // A stone's name, description and class, each as a JSON string.
+    static constexpr std::array<std::string_view, 3> kGemTextNames{"stone", "description",
+                                                                   "class"};
+    using GemTexts = std::array<std::string, 3>;
+
+    struct Item {
+        Kept line;
+        Kept kind;                       // art objects
+        const GemTexts* texts = nullptr; // gems
+        std::int32_t value = 0;
+    };
+
+    // The writer copies a string 16 bytes at a time from its first 16-byte
+    // boundary to its last, and the bytes after that one by one at a higher
+    // cost than those before, so a line is kept to end on one (the buffer
+    // itself starts on one, as the heap aligns it).
+    Kept keep(std::string_view line)
+    {
+        m_lines.append((16 - (m_lines.size() + line.size()) % 16) % 16, '\0');
+        const Kept kept{m_lines.size(), line.size()};
+        m_lines.append(line);
+        return kept;
+    }
+
+    // The current gem's texts, written by RapidJSON once for each of the 56
+    // stones and inserted whole after that: most are shorter than the
+    // writer's fast path takes.
+    const GemTexts& gemTexts(const GemGenerator& gem)
+    {
+        GemTexts& texts = m_gemTexts[gem.GemClass % m_gemTexts.size()][gem.StoneType % 16];
+        if (texts.front().empty()) {
+            const std::string_view parts[] = {gem.GetStoneName(), gem.GetStoneDescription(),
+                                              gem.GetGemClass()};
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                rapidjson::StringBuffer buffer;
+                JsonWriter writer(buffer);
+                writer.String(parts[i].data(), static_cast<rapidjson::SizeType>(parts[i].size()));
+                texts[i].assign(buffer.GetString(), buffer.GetSize());
+            }
+        }
+        return texts;
+    }
+    std::string_view text(Kept kept) const
+    {
+        return std::string_view(m_lines).substr(kept.at, kept.size);
+    }
+    std::vector<Item>& items(LineList list)
+    {
+        return list == LineList::GemsListMemo ? m_gems : m_art;
+    }
+
+    void key(std::string_view name)
+    {
+        m_writer.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+    }
+    void member(std::string_view name, std::string_view value)
+    {
+        key(name);
+        m_writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    }
+
+    void flush()
+    {
+        m_out.write(m_buffer.GetString(), static_cast<std::streamsize>(m_buffer.GetSize()));
+        m_buffer.Clear();
+    }
+
     TreasureRoller& m_roller;
     std::ostream& m_out;
     char m_letter = ' ';
-    Json m_gems = Json::array();
-    Json m_art = Json::array();
+    // Kept between rolls so their capacity is reused.
+    std::string m_lines;
+    std::vector<Item> m_gems;
+    std::vector<Item> m_art;
+    std::array<std::array<GemTexts, 16>, GemCatalogue::kClassCount + 1> m_gemTexts;
+    rapidjson::StringBuffer m_buffer;
+    JsonWriter m_writer{m_buffer};
 };
 
 // Mean, least and greatest of one figure over all rolls.
@@ -344,17 +471,11 @@ public:
     {
     }
 
-    void removeAllLines(LineList list) override
-    {
-        (list == LineList::GemsListMemo ? m_rollGems : m_rollArt) = 0;
-    }
-    void appendLine(LineList list, std::string_view line) override
-    {
-        if (list == LineList::GemsListMemo)
-            m_rollGems += m_roller.gems().GemValue;
-        else
-            m_rollArt += readArtLine(line).value;
-    }
+    // The rolls build no text for it: the worth of their gems and art
+    // objects comes from the roller.
+    bool keepsText() const override { return false; }
+    void removeAllLines(LineList) override {}
+    void appendLine(LineList, std::string_view) override {}
     void setText(TextField, std::string_view) override {}
 
     void beginRoll(std::uint64_t, char) override {}
@@ -374,10 +495,12 @@ public:
         const std::int64_t coins = std::int64_t{hoard.Copper} + 10 * std::int64_t{hoard.Silver} +
                                    100 * std::int64_t{hoard.Gold} +
                                    500 * std::int64_t{hoard.Platinum};
+        const std::int64_t gems = m_roller.gemGold();
+        const std::int64_t art = m_roller.artGold();
         m_coinValue.add(coins);
-        m_gemValue.add(100 * m_rollGems);
-        m_artValue.add(100 * m_rollArt);
-        m_hoardValue.add(coins + 100 * (m_rollGems + m_rollArt));
+        m_gemValue.add(100 * gems);
+        m_artValue.add(100 * art);
+        m_hoardValue.add(coins + 100 * (gems + art));
     }
 
     void finish() override
@@ -454,8 +577,6 @@ private:
     const RollOptions& m_options;
     TreasureRoller& m_roller;
     std::ostream& m_out;
-    std::int64_t m_rollGems = 0;
-    std::int64_t m_rollArt = 0;
     std::uint64_t m_rolls = 0;
     std::uint64_t m_magic = 0;
     Spread m_copper, m_silver, m_gold, m_platinum, m_gemCount, m_artCount;

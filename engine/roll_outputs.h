@@ -21,6 +21,10 @@ enum class TextField {
 class RollOutputs {
 public:
     virtual ~RollOutputs() = default;
+    // Outputs that keep no text (a summary, which reads the hoard) say so:
+    // the roll then makes the same draws and the same values, and builds no
+    // line and no field text.
+    virtual bool keepsText() const { return true; }
     virtual void removeAllLines(LineList list) = 0;
     virtual void appendLine(LineList list, std::string_view line) = 0;
     virtual void setText(TextField field, std::string_view text) = 0;

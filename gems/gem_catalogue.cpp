@@ -124,6 +124,7 @@ void GemCatalogue::AssignGemValues()
 {
     GemClassNames = kClassNames;
     BaseValues = kBaseValues;
+    std::copy(BaseValues.begin(), BaseValues.end(), m_paddedBaseValues.begin() + 1);
     m_stones = kStoneTables;
     m_linePrefixes = s_linePrefixes.data();
     m_filled = true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,6 +34,14 @@ public:
     // gemClass and stone are 1-based, as the gem rolls give them.
     std::string_view GemClassName(int gemClass) const { return GemClassNames[index(gemClass)]; }
     std::uint16_t BaseValue(int gemClass) const { return BaseValues[index(gemClass)]; }
+    // The same for any class number, or kNoClass where there is no such
+    // class, without a branch for a random class to mispredict.
+    static constexpr int kNoClass = INT_MIN;
+    int BaseValueOrNone(int gemClass) const
+    {
+        constexpr unsigned kPastLast = kClassCount + 1;
+        return m_paddedBaseValues[std::min(static_cast<unsigned>(gemClass), kPastLast)];
+    }
     std::span<const Stone> Stones(int gemClass) const { return m_stones[index(gemClass)]; }
     // Fixed by the tables, filled or not, since the stone draw depends on it.
     static int stoneCount(int gemClass) { return kStoneCounts[index(gemClass)]; }
@@ -66,6 +76,8 @@ private:
     bool m_filled = false;
     std::array<std::string_view, kClassCount> GemClassNames{};
     std::array<std::uint16_t, kClassCount> BaseValues{};
+    // BaseValues with kNoClass on either side.
+    std::array<int, kClassCount + 2> m_paddedBaseValues{kNoClass, 0, 0, 0, 0, 0, 0, kNoClass};
     std::array<std::span<const Stone>, kClassCount> m_stones{};
     const LinePrefix* m_linePrefixes = &s_emptyLinePrefix;
 };

@@ -37,12 +37,22 @@ double roundHalfEven(double x)
     return (x + kShift) - kShift;
 }
 
+// `a` if `first`, else `b`, by masks: the compiler keeps a conditional
+// here as a branch, which a random gem class mispredicts.
+int pick(bool first, int a, int b)
+{
+    const int mask = -static_cast<int>(first);
+    return (a & mask) | (b & ~mask);
+}
+
 } // namespace
 
-void GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrace* trace)
+int GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrace* trace)
 {
     const auto count = checkedNarrow<std::uint8_t>(gemCount);
+    const bool keepText = outputs.keepsText();
     GoldLine line;
+    int worth = 0;
     for (unsigned i = 0; i < count; ++i) {
         const auto roll = static_cast<std::uint8_t>(m_random.DieRoll(1, 100));
         ConsultGemTable(roll);
@@ -50,15 +60,18 @@ void GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTra
         DetermineStoneType();
         // Class name, stone name and description, as GetGemClass, GetStoneName
         // and GetStoneDescription give them, joined once for every stone.
-        const auto& prefix = m_catalogue.GemLinePrefix(GemClass, StoneType);
+        const auto* prefix = keepText ? &m_catalogue.GemLinePrefix(GemClass, StoneType) : nullptr;
         GemValue = GetVariationValue();
-        outputs.appendLine(LineList::GemsListMemo, line.build(prefix, GemValue));
+        worth += GemValue;
+        if (prefix)
+            outputs.appendLine(LineList::GemsListMemo, line.build(*prefix, GemValue));
 
         if (trace)
             trace->gem(roll, GemClass,
                        static_cast<std::uint32_t>(GemCatalogue::stoneCount(GemClass)) + 1u,
                        m_stoneDraw, m_variation, m_raise, m_cut, GemValue);
     }
+    return worth;
 }
 
 void GemGenerator::ConsultGemTable(std::uint8_t Roll)
@@ -117,17 +130,20 @@ std::int16_t GemGenerator::GetVariationValue()
     const double base = GemBaseValue;
 
     // Variations 2 to 5 scale the base (doubling is exact), 1 and 6 take the
-    // value of a neighbouring class. One product with a factor picked by the
-    // roll (1 to 6, as a die gives) spares a four-way branch that a random
-    // roll mostly mispredicts.
+    // value of a neighbouring class; gems and jewels have no class above
+    // worth taking, ornamentals none below. Every outcome is worked out and
+    // the roll (1 to 6, as a die gives) picks one: a branch on a random roll
+    // is mostly mispredicted.
     const double factors[6] = {0.0, 2.0, double{raiseFactor}, double{cutFactor}, 0.5, 0.0};
-    int value = static_cast<int>(roundHalfEven(base * factors[m_variation - 1]));
-    if (m_variation == 1) {
-        // Gems and jewels have no class above worth taking.
-        value = GemClass <= 4 ? int{m_catalogue.BaseValue(GemClass + 1)} : GemBaseValue + 5000;
-    } else if (m_variation == 6) {
-        value = GemClass >= 2 ? int{m_catalogue.BaseValue(GemClass - 1)} : GemBaseValue - 5;
-    }
+    const int scaled = static_cast<int>(roundHalfEven(base * factors[m_variation - 1]));
+    const int up =
+        pick(GemClass <= 4, m_catalogue.BaseValueOrNone(GemClass + 1), GemBaseValue + 5000);
+    const int down =
+        pick(GemClass >= 2, m_catalogue.BaseValueOrNone(GemClass - 1), GemBaseValue - 5);
+    const int outcomes[6] = {up, scaled, scaled, scaled, scaled, down};
+    // kNoClass fits no gem value: taking a class that is not there fails as
+    // its look-up would.
+    const int value = outcomes[m_variation - 1];
     return checkedNarrow<std::int16_t>(value);
 }
 

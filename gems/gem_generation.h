@@ -20,9 +20,10 @@ public:
     {
     }
 
-    // Appends one line per gem to GemsListMemo, five draws each. A count
-    // above 255 is a RangeError before the first gem.
-    void GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrace* trace = nullptr);
+    // Appends one line per gem to GemsListMemo, five draws each, unless the
+    // outputs keep no text, and returns what the gems are worth in all. A
+    // count above 255 is a RangeError before the first gem.
+    int GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrace* trace = nullptr);
 
     // Maps a percentile roll to GemClass; any other roll leaves it unchanged.
     void ConsultGemTable(std::uint8_t Roll);

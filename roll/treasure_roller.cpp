@@ -78,8 +78,12 @@ void TreasureRoller::Roll(char letter, RollOutputs& outputs)
     outputs.removeAllLines(LineList::GemsListMemo);
     outputs.removeAllLines(LineList::ArtListMemo);
     GetTreasureType(letter);
-    m_gems.GetGems(m_hoard.GemCount, outputs, m_trace);
-    GetArtObjects(m_random, m_hoard.ArtCount, outputs, m_trace);
+    const int gemGold = m_gems.GetGems(m_hoard.GemCount, outputs, m_trace);
+    const int artGold = GetArtObjects(m_random, m_hoard.ArtCount, outputs, m_trace);
+    m_gemGold = gemGold;
+    m_artGold = artGold;
+    if (!outputs.keepsText())
+        return;
 
     char buffer[8];
     outputs.setText(TextField::CopperLabel, CountText(m_hoard.Copper, buffer));

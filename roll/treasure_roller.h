@@ -31,6 +31,7 @@ public:
 
     // One press of "Roll Treasure" with `letter` selected: empties both lists,
     // rolls the hoard, its gems and art objects, then sets the seven texts.
+    // Outputs that keep no text get the same draws and hoard and no text.
     // A RangeError leaves the roll where it stood: lines already appended,
     // hoard fields already stored and every draw made stay, and the texts
     // still show the previous roll.
@@ -43,6 +44,10 @@ public:
     void setTrace(RollTrace* trace);
 
     const Hoard& hoard() const { return m_hoard; }
+    // What the gems and the art objects of the last completed roll are worth
+    // in all, in gold; lines kept or not.
+    int gemGold() const { return m_gemGold; }
+    int artGold() const { return m_artGold; }
     RandomSource& random() { return m_random; }
     const RandomSource& random() const { return m_random; }
     GemGenerator& gems() { return m_gems; }
@@ -57,6 +62,8 @@ private:
     GemCatalogue m_catalogue;
     GemGenerator m_gems;
     RollTrace* m_trace = nullptr;
+    int m_gemGold = 0;
+    int m_artGold = 0;
 };
 
 // How a count shows in its field: decimal digits, except that 0 shows as a

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Gildmere and starts it.
+# Installs what is missing (through sudo when not root, and only then),
+# builds Gildmere and starts it. Run it as yourself: the build and the window
+# belong to you.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

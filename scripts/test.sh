@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Gildmere and runs every test and check.
+# Installs what is missing (through sudo when not root, and only then),
+# builds Gildmere and runs every test and check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

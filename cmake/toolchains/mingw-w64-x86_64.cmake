@@ -17,13 +17,14 @@ set(CMAKE_RC_COMPILER ${_gildmere_triple}-windres)
 # libgcc, libstdc++ and winpthread all linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# CLI11 and nlohmann-json are header-only, so the host's copies serve the
-# target too. Putting the host's /usr/include on the path would drag in
-# glibc's headers, so only those two are staged, as symlinks, under a root of
+# CLI11, nlohmann-json and RapidJSON are header-only, so the host's copies
+# serve the target too. Putting the host's /usr/include on the path would drag
+# in glibc's headers, so only those are staged, as symlinks, under a root of
 # their own in the build tree; their package files find their headers
-# relative to themselves.
+# relative to themselves, and RapidJSON's header is looked for directly.
 set(_gildmere_stage "${CMAKE_BINARY_DIR}/host-header-libs")
-foreach(_link IN ITEMS include/CLI include/nlohmann share/cmake/CLI11 share/cmake/nlohmann_json)
+foreach(_link IN ITEMS include/CLI include/nlohmann include/rapidjson share/cmake/CLI11
+                       share/cmake/nlohmann_json)
     if(EXISTS "/usr/${_link}" AND NOT EXISTS "${_gildmere_stage}/${_link}")
         get_filename_component(_parent "${_gildmere_stage}/${_link}" DIRECTORY)
         file(MAKE_DIRECTORY "${_parent}")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,41 @@
 #include "engine/random_source.h"
 #include "engine/range_error.h"
 #include "tests/support/recording_outputs.h"
+#include "tests/support/recording_trace.h"
 
 namespace gildmere {
 namespace {
 
 using testing::RecordingOutputs;
+using testing::RecordingTrace;
+
+// The kinds by kind roll, and the value dice by band roll, as the rules write
+// them, typed out here rather than read from the engine.
+const char* const kKindsAsWritten[35] = {
+    "Anklet",     "Bracelet",  "Brooch",       "Cameo",        "Chain",    "Locket",    "Armband",
+    "Belt",       "Necklace",  "Pendant",      "Amulet",       "Crown",    "Medallion", "Orb",
+    "Ring",       "Scarab",    "Sceptre",      "Talisman",     "Tiara",    "Rare Book", "Fur Pelt",
+    "Fur Cape",   "Fur Coat",  "Rare Incense", "Rare Perfume", "Tapestry", "Rug",       "Silk",
+    "Rare Spice", "Statuette", "Wine",         "Goblet",       "Chalice",  "Snuff Box", "Painting",
+};
+
+struct BandAsWritten {
+    int low, high, dice, sides, multiplier;
+};
+const BandAsWritten kBandsAsWritten[12] = {
+    {1, 10, 1, 10, 10},   {11, 25, 3, 6, 10},   {26, 40, 1, 6, 100},  {41, 50, 1, 10, 100},
+    {51, 60, 2, 6, 100},  {61, 70, 3, 6, 100},  {71, 80, 4, 6, 100},  {81, 85, 5, 6, 100},
+    {86, 90, 1, 4, 1000}, {91, 95, 1, 6, 1000}, {96, 99, 2, 4, 1000}, {100, 100, 2, 6, 1000},
+};
+
+const BandAsWritten& bandOf(int bandRoll)
+{
+    for (const auto& band : kBandsAsWritten)
+        if (bandRoll >= band.low && bandRoll <= band.high)
+            return band;
+    ADD_FAILURE() << "band roll " << bandRoll << " is outside 1..100";
+    return kBandsAsWritten[0];
+}
 
 TEST(ArtObjects, BandEdges)
 {
@@ -54,13 +85,51 @@ TEST(ArtObjects, EveryRollFindsItsBand)
         EXPECT_THROW(artValueRowFor(roll), RangeError) << roll;
 }
 
-TEST(ArtObjects, KindsByRoll)
+TEST(ArtObjects, KindsByRollAsTheRulesWriteThem)
 {
-    EXPECT_EQ(ArtKindTable[0], "Anklet");
-    EXPECT_EQ(ArtKindTable[13], "Orb");
-    EXPECT_EQ(ArtKindTable[26], "Rug");
-    EXPECT_EQ(ArtKindTable[29], "Statuette");
-    EXPECT_EQ(ArtKindTable[34], "Painting");
+    ASSERT_EQ(ArtKindTable.size(), std::size(kKindsAsWritten));
+    for (std::size_t k = 0; k < ArtKindTable.size(); ++k)
+        EXPECT_EQ(ArtKindTable[k], kKindsAsWritten[k]) << "kind roll " << k + 1;
+}
+
+// Object by object as real rolls make them: the line names the kind of its
+// kind roll and the value of its band's dice, and the object took exactly a
+// band roll, one draw per die of its band, and a kind roll, on every band.
+TEST(ArtObjects, EachObjectShowsItsDiceAndTakesItsDraws)
+{
+    RandomSource random(2718);
+    random.setFaceLogging(true);
+    RecordingOutputs out;
+    RecordingTrace trace;
+    std::set<int> bands, kinds;
+    for (int i = 0; i < 20000; ++i) {
+        out.artLines.clear();
+        trace.clear();
+        const auto before = random.draws();
+        GetArtObjects(random, 1, out, &trace);
+        ASSERT_EQ(out.artLines.size(), 1u);
+        ASSERT_EQ(trace.artObjects.size(), 1u);
+        const auto& object = trace.artObjects.front();
+        const BandAsWritten& band = bandOf(object.bandRoll);
+        ASSERT_EQ(random.draws() - before, 2u + static_cast<unsigned>(band.dice))
+            << "band roll " << object.bandRoll;
+        ASSERT_EQ(object.faces.size(), static_cast<std::size_t>(band.dice));
+        int sum = 0;
+        for (const int face : object.faces) {
+            ASSERT_GE(face, 1);
+            ASSERT_LE(face, band.sides);
+            sum += face;
+        }
+        ASSERT_GE(object.kindRoll, 1);
+        ASSERT_LE(object.kindRoll, 35);
+        const std::string expected = std::string("» ") + kKindsAsWritten[object.kindRoll - 1] +
+                                     " worth " + std::to_string(sum * band.multiplier) + " gold.";
+        ASSERT_EQ(out.artLines.front(), expected) << "band roll " << object.bandRoll;
+        bands.insert(band.low);
+        kinds.insert(object.kindRoll);
+    }
+    EXPECT_EQ(bands.size(), std::size(kBandsAsWritten));
+    EXPECT_EQ(kinds.size(), std::size(kKindsAsWritten));
 }
 
 TEST(ArtObjects, FirstObjectsOfAAfterSixtyTwoDraws)

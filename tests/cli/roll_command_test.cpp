@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -127,6 +128,73 @@ TEST(RollCommand, FirstRollOfAAsJson)
     // "»" stays UTF-8 rather than an escape.
     EXPECT_NE(result.out.find("\"line\":\"\xC2\xBB Rhodochrosite"), std::string::npos);
     EXPECT_EQ(result.out.find("\\u"), std::string::npos);
+}
+
+// Over thousands of hoards of every type, one after another: each total
+// above a list is the sum of the values in the lines under it, each list has
+// as many lines as its count, and a hoard with none shows no list.
+TEST(RollCommand, TextTotalsAddUpTheLinesUnderThemInEveryHoard)
+{
+    const RollRun result = run({"--seed", "31337", "--count", "200", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
+    ASSERT_EQ(result.status, kExitOk) << result.err;
+
+    struct List {
+        std::string header; // "Gems" or "Art objects"
+        long long count = -1, total = -1, sum = 0, lines = 0;
+    };
+    struct Hoard {
+        std::string title;
+        std::map<std::string, List> lists;
+    };
+    std::vector<Hoard> hoards;
+    List* current = nullptr;
+    for (const std::string& line : linesOf(result.out)) {
+        if (line.starts_with("Roll ")) {
+            hoards.push_back({line, {{"Gems", {"Gems"}}, {"Art objects", {"Art objects"}}}});
+            current = nullptr;
+            continue;
+        }
+        ASSERT_FALSE(hoards.empty()) << line;
+        Hoard& hoard = hoards.back();
+        long long number = 0;
+        if (line.starts_with("    \u00BB ")) {
+            ASSERT_NE(current, nullptr) << hoard.title << ": a line under no list: " << line;
+            const auto worth = line.rfind(" worth ");
+            ASSERT_NE(worth, std::string::npos) << line;
+            ASSERT_TRUE(line.ends_with(" gold.")) << line;
+            current->sum += std::stoll(line.substr(worth + 7));
+            ++current->lines;
+        } else if (const auto open = line.find(" ("); open != std::string::npos) {
+            const std::string name = line.substr(2, open - 2);
+            ASSERT_TRUE(hoard.lists.contains(name)) << line;
+            ASSERT_EQ(std::sscanf(line.c_str() + open, " (%lld gold in all):", &number), 1) << line;
+            current = &hoard.lists[name];
+            current->total = number;
+        } else {
+            for (auto& [name, list] : hoard.lists)
+                if (line.starts_with("  " + name + " ") &&
+                    std::sscanf(line.c_str() + 2 + name.size(), "%lld", &number) == 1)
+                    list.count = number;
+        }
+    }
+
+    ASSERT_EQ(hoards.size(), 200u * 26u);
+    long long listsShown = 0;
+    for (const Hoard& hoard : hoards) {
+        SCOPED_TRACE(hoard.title);
+        for (const auto& [name, list] : hoard.lists) {
+            SCOPED_TRACE(name);
+            ASSERT_GE(list.count, 0) << "no count line";
+            EXPECT_EQ(list.lines, list.count);
+            if (list.count == 0) {
+                EXPECT_EQ(list.total, -1) << "a total above an empty list";
+                continue;
+            }
+            ++listsShown;
+            ASSERT_EQ(list.total, list.sum);
+        }
+    }
+    EXPECT_GT(listsShown, 2000);
 }
 
 // Letters, separate arguments and --count all make one sequence of presses

@@ -13,11 +13,13 @@
 #include "gems/gem_catalogue.h"
 #include "gems/gem_generation.h"
 #include "tests/support/recording_outputs.h"
+#include "tests/support/recording_trace.h"
 
 namespace gildmere {
 namespace {
 
 using testing::RecordingOutputs;
+using testing::RecordingTrace;
 
 struct GemFixture : ::testing::Test {
     GemFixture() { catalogue.AssignGemValues(); }
@@ -245,6 +247,61 @@ TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
             }
         }
     }
+}
+
+// Gem by gem as real rolls make them, from the real catalogue: each value
+// worked out from its dice by the rule, with the raise and cut factors held
+// as 32-bit floats and the product rounded to nearest, and each line ending
+// in that value after its class name. Every class meets every variation,
+// raise and cut.
+TEST_F(GemFixture, ValuesOfRealGemsFollowTheirDice)
+{
+    const int bases[6] = {10, 50, 100, 500, 1000, 5000};
+    const char* const classNames[6] = {"ornamental", "semi-precious", "fancy",
+                                       "precious",   "gem",           "jewel"};
+    const auto expected = [&](int gemClass, int variation, int raise, int cut) {
+        const int base = bases[gemClass - 1];
+        const float raiseFactor = static_cast<float>(raise * 0.1 + 1.0);
+        const float cutFactor = static_cast<float>((10 - cut) * 0.1);
+        switch (variation) {
+        case 1:
+            return gemClass <= 4 ? bases[gemClass] : base + 5000;
+        case 2:
+            return base * 2;
+        case 3:
+            return static_cast<int>(std::nearbyint(base * double{raiseFactor}));
+        case 4:
+            return static_cast<int>(std::nearbyint(base * double{cutFactor}));
+        case 5:
+            return static_cast<int>(std::nearbyint(base * 0.5));
+        default:
+            return gemClass >= 2 ? bases[gemClass - 2] : base - 5;
+        }
+    };
+
+    random = RandomSource(1234);
+    RecordingTrace trace;
+    // class, variation, and the die that counts for it (raise for 3, cut for 4)
+    std::set<std::array<int, 3>> met;
+    for (int round = 0; round < 5000; ++round) {
+        out.gemLines.clear();
+        trace.clear();
+        gems.GetGems(40, out, &trace);
+        ASSERT_EQ(trace.gems.size(), 40u);
+        for (std::size_t i = 0; i < trace.gems.size(); ++i) {
+            const auto& gem = trace.gems[i];
+            const int want = expected(gem.gemClass, gem.variation, gem.raise, gem.cut);
+            ASSERT_EQ(gem.value, want)
+                << "class " << gem.gemClass << ", variation " << gem.variation << ", raise "
+                << gem.raise << ", cut " << gem.cut;
+            const std::string ending = std::string(" ") + classNames[gem.gemClass - 1] +
+                                       " stone worth " + std::to_string(want) + " gold.";
+            ASSERT_TRUE(out.gemLines[i].ends_with(ending)) << out.gemLines[i];
+            const int die = gem.variation == 3 ? gem.raise : gem.variation == 4 ? gem.cut : 0;
+            met.insert(std::array<int, 3>{gem.gemClass, gem.variation, die});
+        }
+    }
+    EXPECT_EQ(met.size(), 6u * (4u + 6u + 4u));
 }
 
 TEST_F(GemFixture, StoneDrawReachesEveryStone)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/range_error.h"
 #include "roll/treasure_roller.h"
 #include "tests/support/recording_outputs.h"
+#include "tests/support/recording_trace.h"
 
 namespace gildmere {
 namespace {
@@ -95,6 +97,82 @@ TEST(Roll, EmptyPortionsLeaveListsEmptyAndFieldsBlank)
     EXPECT_TRUE(out.gemLines.empty());
     EXPECT_TRUE(out.artLines.empty());
     EXPECT_EQ(textsOf(out), (Lines{" ", " ", " ", " ", " ", " ", "Yes: 1-8 Potions"}));
+}
+
+// Real presses of every type, their draws counted one by one: seven chance
+// tests, the dice of each portion that passed, five per gem, and per art object its
+// band roll, its dice and its kind roll. A draw that no rule asks for shows.
+TEST(Roll, EveryPressTakesExactlyTheDrawsItsDiceShow)
+{
+    TreasureRoller roller(8080);
+    testing::RecordingTrace trace;
+    roller.setTrace(&trace);
+    RecordingOutputs out;
+    for (int press = 0; press < 26 * 400; ++press) {
+        const char letter = static_cast<char>('A' + press % 26);
+        trace.clear();
+        const auto before = roller.random().draws();
+        roller.Roll(letter, out);
+        std::uint64_t expected = 0;
+        for (const auto& portion : trace.portions)
+            expected += 1u + (portion.passed ? static_cast<unsigned>(portion.dice) : 0u);
+        ASSERT_EQ(trace.portions.size(), 7u);
+        expected += 5 * trace.gems.size();
+        for (const auto& object : trace.artObjects)
+            expected += 2u + static_cast<unsigned>(object.dice);
+        ASSERT_EQ(roller.random().draws() - before, expected)
+            << "press " << press << ", " << letter;
+        ASSERT_EQ(trace.gems.size(), out.gemLines.size());
+        ASSERT_EQ(trace.artObjects.size(), out.artLines.size());
+    }
+    roller.setTrace(nullptr);
+}
+
+// Outputs that keep no text, and count whatever text they are handed.
+class NoTextOutputs : public RollOutputs {
+public:
+    bool keepsText() const override { return false; }
+    void removeAllLines(LineList) override {}
+    void appendLine(LineList, std::string_view) override { ++texts; }
+    void setText(TextField, std::string_view) override { ++texts; }
+    int texts = 0;
+};
+
+// The worth in gold that a list's lines show, read from their ends.
+int goldOf(const Lines& lines)
+{
+    int gold = 0;
+    for (const auto& line : lines)
+        gold += std::stoi(line.substr(line.rfind(" worth ") + 7));
+    return gold;
+}
+
+// A roll without text is the same roll: same draws, same random state, same
+// hoard and the same worth of gems and art objects, with no text built.
+TEST(Roll, WithoutTextTheSameDrawsAndHoard)
+{
+    TreasureRoller full(606), bare(606);
+    RecordingOutputs shown;
+    NoTextOutputs summary;
+    for (int press = 0; press < 26 * 300; ++press) {
+        const char letter = static_cast<char>('A' + press % 26);
+        full.Roll(letter, shown);
+        bare.Roll(letter, summary);
+        ASSERT_EQ(bare.random().draws(), full.random().draws()) << "press " << press;
+        ASSERT_EQ(bare.random().state(), full.random().state());
+        const Hoard& a = full.hoard();
+        const Hoard& b = bare.hoard();
+        ASSERT_EQ(std::tie(a.Copper, a.Silver, a.Gold, a.Platinum, a.GemCount, a.ArtCount,
+                           a.MagicItems),
+                  std::tie(b.Copper, b.Silver, b.Gold, b.Platinum, b.GemCount, b.ArtCount,
+                           b.MagicItems));
+        ASSERT_EQ(full.gemGold(), goldOf(shown.gemLines));
+        ASSERT_EQ(full.artGold(), goldOf(shown.artLines));
+        ASSERT_EQ(bare.gemGold(), full.gemGold());
+        ASSERT_EQ(bare.artGold(), full.artGold());
+        ASSERT_EQ(bare.gems().GemValue, full.gems().GemValue);
+    }
+    EXPECT_EQ(summary.texts, 0);
 }
 
 TEST(CountText, OnlyZeroIsBlank)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/roll_trace.h"
+
+namespace gildmere::testing {
+
+// Keeps every hook of a roll as plain values, so a test can work out from the
+// dice what the roll should have shown and drawn.
+class RecordingTrace : public RollTrace {
+public:
+    struct Portion {
+        std::string name;
+        int chance = 0, roll = 0;
+        bool passed = false;
+        int dice = 0, sides = 0, multiplier = 0, value = 0;
+        std::vector<std::uint8_t> faces;
+    };
+    struct Gem {
+        int classRoll, gemClass;
+        std::uint32_t stoneRange, stoneDraw;
+        int variation, raise, cut, value;
+    };
+    struct ArtObject {
+        int bandRoll, dice, sides, multiplier, value, kindRoll;
+        std::vector<std::uint8_t> faces;
+    };
+
+    void clear()
+    {
+        portions.clear();
+        gems.clear();
+        artObjects.clear();
+    }
+
+    void chanceTest(std::string_view portion, int chance, int roll, bool passed) override
+    {
+        portions.push_back({std::string(portion), chance, roll, passed, 0, 0, 0, 0, {}});
+    }
+    void portionDice(std::string_view, int dice, int sides, std::span<const std::uint8_t> faces,
+                     int multiplier, int value) override
+    {
+        Portion& p = portions.back();
+        p.dice = dice;
+        p.sides = sides;
+        p.multiplier = multiplier;
+        p.value = value;
+        p.faces.assign(faces.begin(), faces.end());
+    }
+    void gem(int classRoll, int gemClass, std::uint32_t stoneRange, std::uint32_t stoneDraw,
+             int variation, int raise, int cut, int value) override
+    {
+        gems.push_back({classRoll, gemClass, stoneRange, stoneDraw, variation, raise, cut, value});
+    }
+    void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
+                   int multiplier, int value, int kindRoll) override
+    {
+        artObjects.push_back({bandRoll, dice, sides, multiplier, value, kindRoll,
+                              std::vector<std::uint8_t>(faces.begin(), faces.end())});
+    }
+
+    std::vector<Portion> portions;
+    std::vector<Gem> gems;
+    std::vector<ArtObject> artObjects;
+};
+
+} // namespace gildmere::testing

@@ -24,21 +24,21 @@ inline constexpr std::string_view kFontFace = "Tahoma";
 
 enum class FontRole { Window, Large, Group, Side };
 
-struct FontSpec {
+struct FontEntry {
     FontRole role;
     int pixelHeight; // character height, without internal leading
     bool bold;
     bool blackText; // black whatever the system's window-text colour
 };
 
-inline constexpr std::array<FontSpec, 4> kFonts{{
+inline constexpr std::array<FontEntry, 4> kFonts{{
     {FontRole::Window, 11, false, false},
     {FontRole::Large, 15, false, false},
     {FontRole::Group, 15, false, true},
     {FontRole::Side, 13, true, false},
 }};
 
-constexpr const FontSpec& font(FontRole role)
+constexpr const FontEntry& font(FontRole role)
 {
     return kFonts[static_cast<std::size_t>(role)];
 }

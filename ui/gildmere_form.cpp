@@ -217,7 +217,7 @@ void TGildmereForm::buildLayout()
         if (widget != this)
             widget->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
                                 control.bounds.height);
-        const layout::FontSpec& font = layout::font(control.font);
+        const layout::FontEntry& font = layout::font(control.font);
         if (widget == this ||
             (font.role != layout::FontRole::Window && control.kind != ControlKind::RadioGroup))
             widget->setFont(windowFont(control.font));

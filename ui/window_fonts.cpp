@@ -36,12 +36,12 @@ bool haveTahoma()
 
 QFont windowFont(layout::FontRole role)
 {
-    const layout::FontSpec& spec = layout::font(role);
+    const layout::FontEntry& entry = layout::font(role);
     if (haveTahoma()) {
         QFont font(QString::fromLatin1(layout::kFontFace.data(),
                                        static_cast<qsizetype>(layout::kFontFace.size())));
-        font.setPixelSize(spec.pixelHeight);
-        font.setBold(spec.bold);
+        font.setPixelSize(entry.pixelHeight);
+        font.setBold(entry.bold);
         return font;
     }
     // DejaVu Sans is wider than Tahoma: at the layout's heights the longer
@@ -49,8 +49,8 @@ QFont windowFont(layout::FontRole role)
     // font excepted) and the large font a little narrowed.
     QFont font(QStringLiteral("DejaVu Sans"));
     const bool small = role == layout::FontRole::Window;
-    font.setPixelSize(small ? spec.pixelHeight : spec.pixelHeight - 2);
-    font.setBold(spec.bold);
+    font.setPixelSize(small ? entry.pixelHeight : entry.pixelHeight - 2);
+    font.setBold(entry.bold);
     if (role == layout::FontRole::Large)
         font.setStretch(90);
     return font;

@@ -216,7 +216,7 @@ std::string units(int pixels)
 
 void writeStyle(std::ostream& out)
 {
-    for (const layout::FontSpec& font : layout::kFonts) {
+    for (const layout::FontEntry& font : layout::kFonts) {
         out << '.' << fontClass(font.role) << "{font-size:" << units(font.pixelHeight)
             << ";font-weight:" << (font.bold ? "bold" : "normal");
         if (font.blackText)

@@ -540,15 +540,15 @@ void Form::applyDpi()
 {
     releaseResources();
     const std::wstring face = widen(layout::kFontFace);
-    for (const layout::FontSpec& spec : layout::kFonts) {
+    for (const layout::FontEntry& entry : layout::kFonts) {
         LOGFONTW font{};
         // A negative height asks for the character height, leading left out.
-        font.lfHeight = -scaled(spec.pixelHeight);
-        font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+        font.lfHeight = -scaled(entry.pixelHeight);
+        font.lfWeight = entry.bold ? FW_BOLD : FW_NORMAL;
         font.lfCharSet = DEFAULT_CHARSET;
         face.copy(font.lfFaceName, LF_FACESIZE - 1);
-        m_fonts[static_cast<std::size_t>(spec.role)] = CreateFontIndirectW(&font);
-        if (spec.role == FontRole::Side) {
+        m_fonts[static_cast<std::size_t>(entry.role)] = CreateFontIndirectW(&font);
+        if (entry.role == FontRole::Side) {
             font.lfEscapement = font.lfOrientation = 900;
             m_turnedFont = CreateFontIndirectW(&font);
         }

@@ -39,9 +39,9 @@ bash_offers() {
     XDG_DATA_DIRS=$share bash -c '
         source /usr/share/bash-completion/bash_completion
         __load_completion gildmere-roll || exit 3
-        spec=$(complete -p gildmere-roll)
-        [[ $spec == *" -F "* ]] || exit 4
-        function=${spec#* -F }
+        completion=$(complete -p gildmere-roll)
+        [[ $completion == *" -F "* ]] || exit 4
+        function=${completion#* -F }
         function=${function%% *}
         COMP_WORDS=("$@")
         COMP_CWORD=$(($# - 1))

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // RapidJSON scans strings for what needs escaping 16 bytes at a time where
@@ -19,6 +23,7 @@
 #include <rapidjson/writer.h>
 
 #include "art/art_objects.h"
+#include "engine/gold_line.h"
 #include "engine/roll_trace.h"
 #include "roll/treasure_roller.h"
 
@@ -274,6 +279,76 @@ private:
     bool m_lineOpen = false;
 };
 
+// RapidJSON's writer, able to take in one copy a value that it wrote earlier
+// and that was kept: its RawValue copies one byte at a time.
+class JsonWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
+public:
+    using Writer::Writer;
+
+    // A value of `type` (a key is a string) made of the pieces given to
+    // append() until endValue(). The writer counts it as one value, so it
+    // still places every comma and colon around it.
+    void beginValue(rapidjson::Type type) { Prefix(type); }
+    void append(std::string_view json)
+    {
+        std::memcpy(os_->Push(json.size()), json.data(), json.size());
+    }
+    void endValue() { EndValue(true); }
+};
+
+// A gem or art object as RapidJSON writes it with the value 0, cut at the
+// two places the value stands: after "value" and in the line, which ends in
+// the value and " gold.". An object of a roll is these pieces with its
+// value's digits between them, so each text in it was escaped by RapidJSON,
+// once for every stone and art kind; digits never need escaping.
+struct ObjectJson {
+    std::string head;       // {"kind":"Crown","value":
+    std::string middle;     // ,"line":"» Crown worth
+    std::string linePrefix; // the line up to its value, as the roll builds it
+
+    // What follows the value in the line and closes the object, as the writer
+    // leaves it (checked as each stone's or kind's object is made).
+    static constexpr std::string_view kLineEnd = " gold.";
+    static constexpr std::string_view kEnd = " gold.\"}";
+
+    using Text = std::pair<std::string_view, std::string_view>; // key, text
+
+    // `texts` are the members before "value".
+    ObjectJson(std::span<const Text> texts, std::string_view prefix) : linePrefix(prefix)
+    {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        writer.StartObject();
+        for (const auto& [name, text] : texts) {
+            writer.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+            writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+        }
+        writer.Key("value");
+        writer.Int(0);
+        const std::size_t valueAt = buffer.GetSize() - 1;
+        writer.Key("line");
+        const std::string line = linePrefix + "0" + std::string(kLineEnd);
+        writer.String(line.data(), static_cast<rapidjson::SizeType>(line.size()));
+        writer.EndObject();
+
+        const std::string_view json(buffer.GetString(), buffer.GetSize());
+        const std::size_t lineValueAt = json.size() - kEnd.size() - 1;
+        if (json.substr(valueAt, 1) != "0" || json.substr(lineValueAt, 1) != "0" ||
+            !json.ends_with(kEnd))
+            throw std::logic_error("unexpected JSON of an object: " + std::string(json));
+        head = json.substr(0, valueAt);
+        middle = json.substr(valueAt + 1, lineValueAt - valueAt - 1);
+    }
+
+    // Whether `line` is the one this object's JSON shows for that value.
+    bool shows(std::string_view line, std::string_view digits) const
+    {
+        return line.size() == linePrefix.size() + digits.size() + kLineEnd.size() &&
+               line.starts_with(linePrefix) &&
+               line.substr(linePrefix.size(), digits.size()) == digits && line.ends_with(kLineEnd);
+    }
+};
+
 // One JSON object per roll, one roll per line. A roll is written whole at
 // its end, by RapidJSON's writer into a buffer that goes out in large
 // writes, so a failed roll leaves nothing of itself behind.
@@ -281,28 +356,26 @@ class JsonReport : public RollReport {
 public:
     JsonReport(TreasureRoller& roller, std::ostream& out) : m_roller(roller), m_out(out) {}
 
-    void removeAllLines(LineList list) override
-    {
-        items(list).clear();
-        if (m_gems.empty() && m_art.empty())
-            m_lines.clear();
-    }
+    void removeAllLines(LineList list) override { items(list).clear(); }
     void appendLine(LineList list, std::string_view line) override
     {
         Item item;
-        item.line = keep(line);
+        std::int64_t value = 0;
         if (list == LineList::GemsListMemo) {
-            // The current gem is the one this line shows; its texts are the
-            // catalogue's own and outlive the roll.
+            // The current gem is the one this line shows.
             const GemGenerator& gem = m_roller.gems();
-            item.texts = &gemTexts(gem);
-            item.value = gem.GemValue;
+            item.json = &gemJson(gem);
+            value = gem.GemValue;
         } else {
             const ArtLine art = readArtLine(line);
-            item.kind = {item.line.at + static_cast<std::size_t>(art.kind.data() - line.data()),
-                         art.kind.size()};
-            item.value = static_cast<std::int32_t>(art.value);
+            item.json = &artJson(art.kind);
+            value = art.value;
         }
+        char* const digits = item.digits.bytes.data();
+        const char* const end = std::to_chars(digits, digits + kDigits, value).ptr;
+        item.digits.size = static_cast<std::uint8_t>(end - digits);
+        if (!item.json->shows(line, item.digits.view()))
+            throw std::runtime_error("unexpected line: " + std::string(line));
         items(list).push_back(item);
     }
     void setText(TextField, std::string_view) override {}
@@ -325,33 +398,10 @@ public:
             w.Uint(value);
         }
         member("magic_items", hoard.MagicItems);
-
         key("gems");
-        w.StartArray();
-        for (const Item& gem : m_gems) {
-            w.StartObject();
-            for (std::size_t i = 0; i < kGemTextNames.size(); ++i) {
-                key(kGemTextNames[i]);
-                const std::string& json = (*gem.texts)[i];
-                w.RawValue(json.data(), json.size(), rapidjson::kStringType);
-            }
-            key("value");
-            w.Int(gem.value);
-            member("line", text(gem.line));
-            w.EndObject();
-        }
-        w.EndArray();
+        writeItems(m_gems);
         key("art_objects");
-        w.StartArray();
-        for (const Item& art : m_art) {
-            w.StartObject();
-            member("kind", text(art.kind));
-            key("value");
-            w.Int(art.value);
-            member("line", text(art.line));
-            w.EndObject();
-        }
-        w.EndArray();
+        writeItems(m_art);
         w.EndObject();
         m_buffer.Put('\n'); // JSON Lines: one value a line
         if (m_buffer.GetSize() >= kFlushSize)
@@ -361,59 +411,53 @@ public:
     void finish() override { flush(); }
 
 private:
-    using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
     static constexpr std::size_t kFlushSize = 64 * 1024;
-
-    // A piece of m_lines, which may move as it grows.
-    struct Kept {
-        std::size_t at = 0;
-        std::size_t size = 0;
-    };
-    // A stone's name, description and class, each as a JSON string.
-    static constexpr std::array<std::string_view, 3> kGemTextNames{"stone", "description",
-                                                                   "class"};
-    using GemTexts = std::array<std::string, 3>;
+    static constexpr std::size_t kDigits = 20; // any 64-bit value
 
     struct Item {
-        Kept line;
-        Kept kind;                       // art objects
-        const GemTexts* texts = nullptr; // gems
-        std::int32_t value = 0;
+        const ObjectJson* json = nullptr;
+        PaddedText<kDigits> digits; // the value
     };
 
-    // The writer copies a string 16 bytes at a time from its first 16-byte
-    // boundary to its last, and the bytes after that one by one at a higher
-    // cost than those before, so a line is kept to end on one (the buffer
-    // itself starts on one, as the heap aligns it).
-    Kept keep(std::string_view line)
+    void writeItems(const std::vector<Item>& items)
     {
-        m_lines.append((16 - (m_lines.size() + line.size()) % 16) % 16, '\0');
-        const Kept kept{m_lines.size(), line.size()};
-        m_lines.append(line);
-        return kept;
+        JsonWriter& w = m_writer;
+        w.StartArray();
+        for (const Item& item : items) {
+            w.beginValue(rapidjson::kObjectType);
+            w.append(item.json->head);
+            w.append(item.digits.view());
+            w.append(item.json->middle);
+            w.append(item.digits.view());
+            w.append(ObjectJson::kEnd);
+            w.endValue();
+        }
+        w.EndArray();
     }
 
-    // The current gem's texts, written by RapidJSON once for each of the 56
-    // stones and inserted whole after that: most are shorter than the
-    // writer's fast path takes.
-    const GemTexts& gemTexts(const GemGenerator& gem)
+    // The current gem's object, made once for each of the 56 stones.
+    const ObjectJson& gemJson(const GemGenerator& gem)
     {
-        GemTexts& texts = m_gemTexts[gem.GemClass % m_gemTexts.size()][gem.StoneType % 16];
-        if (texts.front().empty()) {
-            const std::string_view parts[] = {gem.GetStoneName(), gem.GetStoneDescription(),
-                                              gem.GetGemClass()};
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-                rapidjson::StringBuffer buffer;
-                JsonWriter writer(buffer);
-                writer.String(parts[i].data(), static_cast<rapidjson::SizeType>(parts[i].size()));
-                texts[i].assign(buffer.GetString(), buffer.GetSize());
-            }
+        auto& json = m_gemJson[gem.GemClass % m_gemJson.size()][gem.StoneType % 16];
+        if (!json) {
+            const ObjectJson::Text texts[] = {{"stone", gem.GetStoneName()},
+                                              {"description", gem.GetStoneDescription()},
+                                              {"class", gem.GetGemClass()}};
+            json.emplace(texts,
+                         m_roller.catalogue().GemLinePrefix(gem.GemClass, gem.StoneType).view());
         }
-        return texts;
+        return *json;
     }
-    std::string_view text(Kept kept) const
+    // An art kind's object, made once for each kind.
+    const ObjectJson& artJson(std::string_view kind)
     {
-        return std::string_view(m_lines).substr(kept.at, kept.size);
+        auto found = m_artJson.find(kind);
+        if (found == m_artJson.end()) {
+            const ObjectJson::Text texts[] = {{"kind", kind}};
+            const std::string prefix = std::string(kLinePrefix) + std::string(kind) + " worth ";
+            found = m_artJson.try_emplace(std::string(kind), texts, prefix).first;
+        }
+        return found->second;
     }
     std::vector<Item>& items(LineList list)
     {
@@ -440,10 +484,11 @@ private:
     std::ostream& m_out;
     char m_letter = ' ';
     // Kept between rolls so their capacity is reused.
-    std::string m_lines;
     std::vector<Item> m_gems;
     std::vector<Item> m_art;
-    std::array<std::array<GemTexts, 16>, GemCatalogue::kClassCount + 1> m_gemTexts;
+    // Objects are made on first use and never move: items point to them.
+    std::array<std::array<std::optional<ObjectJson>, 16>, GemCatalogue::kClassCount + 1> m_gemJson;
+    std::map<std::string, ObjectJson, std::less<>> m_artJson;
     rapidjson::StringBuffer m_buffer;
     JsonWriter m_writer{m_buffer};
 };

@@ -6,11 +6,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/roll_command.h"
+#include "cli/roll_reports.h"
 #include "engine/treasure_type_table.h"
+#include "roll/treasure_roller.h"
 
 namespace gildmere::cli {
 namespace {
@@ -128,6 +131,83 @@ TEST(RollCommand, FirstRollOfAAsJson)
     // "»" stays UTF-8 rather than an escape.
     EXPECT_NE(result.out.find("\"line\":\"\xC2\xBB Rhodochrosite"), std::string::npos);
     EXPECT_EQ(result.out.find("\\u"), std::string::npos);
+}
+
+// Every gem and art object of the JSON shows the text output's line for it,
+// and its other members are the parts of that line, over hundreds of hoards
+// of every type.
+TEST(RollCommand, JsonShowsTheLinesOfTheTextInEveryHoard)
+{
+    const Args rolls = {"--seed", "2718", "--count", "40", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+    Args jsonArgs = rolls;
+    jsonArgs.insert(jsonArgs.begin(), "--json");
+    const RollRun text = run(rolls);
+    const RollRun lines = run(jsonArgs);
+    ASSERT_EQ(text.status, kExitOk) << text.err;
+    ASSERT_EQ(lines.status, kExitOk) << lines.err;
+
+    std::vector<std::string> textLines;
+    for (const std::string& line : linesOf(text.out))
+        if (line.starts_with("    \u00BB "))
+            textLines.push_back(line.substr(4));
+
+    std::vector<std::string> jsonLines;
+    std::size_t hoards = 0;
+    for (const std::string& line : linesOf(lines.out)) {
+        const json roll = json::parse(line);
+        ++hoards;
+        for (const json& gem : roll["gems"]) {
+            const auto shown = gem["line"].get<std::string>();
+            EXPECT_EQ(shown, "\u00BB " + gem["stone"].get<std::string>() + " which is a " +
+                                 gem["description"].get<std::string>() + " " +
+                                 gem["class"].get<std::string>() + " stone worth " +
+                                 std::to_string(gem["value"].get<int>()) + " gold.");
+            jsonLines.push_back(shown);
+        }
+        for (const json& art : roll["art_objects"]) {
+            const auto shown = art["line"].get<std::string>();
+            EXPECT_EQ(shown, "\u00BB " + art["kind"].get<std::string>() + " worth " +
+                                 std::to_string(art["value"].get<int>()) + " gold.");
+            jsonLines.push_back(shown);
+        }
+    }
+    EXPECT_EQ(hoards, 40u * 26u);
+    EXPECT_GT(textLines.size(), 2000u);
+    EXPECT_EQ(jsonLines, textLines);
+}
+
+// The JSON of a gem or art object is made once for its stone or kind and
+// takes the value's digits; a line that is not that stone's or kind's line
+// for the value would come out wrong, so it fails the roll instead.
+TEST(RollCommand, JsonRefusesALineItWouldNotShow)
+{
+    TreasureRoller roller;
+    std::ostringstream out;
+    RollOptions options;
+    options.mode = OutputMode::Json;
+    const auto report = makeReport(options, roller, out);
+    report->beginRoll(1, 'A');
+    roller.Roll('A', *report);
+    ASSERT_GT(roller.hoard().GemCount, 0);
+
+    const GemGenerator& gem = roller.gems();
+    const std::string prefix(roller.catalogue().GemLinePrefix(gem.GemClass, gem.StoneType).view());
+    const std::string otherStone(roller.catalogue().GemLinePrefix(gem.GemClass % 6 + 1, 1).view());
+    const std::string value = std::to_string(gem.GemValue);
+    EXPECT_NO_THROW(report->appendLine(LineList::GemsListMemo, prefix + value + " gold."));
+    for (const std::string& line : {prefix + value + "1 gold.", prefix + "0" + value + " gold.",
+                                    prefix + value + " gold", otherStone + value + " gold."}) {
+        SCOPED_TRACE(line);
+        EXPECT_THROW(report->appendLine(LineList::GemsListMemo, line), std::runtime_error);
+    }
+    EXPECT_NO_THROW(report->appendLine(LineList::ArtListMemo, "\u00BB Crown worth 100 gold."));
+    EXPECT_THROW(report->appendLine(LineList::ArtListMemo, "\u00BB Crown worth 0100 gold."),
+                 std::runtime_error);
+    report->endRoll();
+    report->finish();
+    EXPECT_NE(out.str().find(R"({"kind":"Crown","value":100,"line":"» Crown worth 100 gold."}]})"),
+              std::string::npos)
+        << out.str();
 }
 
 // Over thousands of hoards of every type, one after another: each total

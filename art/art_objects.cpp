@@ -1,5 +1,6 @@
 #include "art/art_objects.h"
 
+#include <algorithm>
 #include <span>
 
 #include "engine/gold_line.h"
@@ -52,6 +53,19 @@ constexpr auto kRowByBandRoll = [] {
     return rows;
 }();
 
+// The most dice any row rolls; every row's dice, faces and sums stay within
+// what RandomSource::DieRollUpTo takes and an unsigned 16-bit value holds.
+constexpr unsigned kMaxArtDice = [] {
+    unsigned most = 0;
+    for (const auto& row : kValueRows) {
+        if (row.dice < 1 || row.sides < 1 || row.sides > 254 ||
+            row.dice * row.sides * row.multiplier > 65535)
+            throw "an art row outside the fast dice";
+        most = std::max<unsigned>(most, static_cast<unsigned>(row.dice));
+    }
+    return most;
+}();
+
 // "» " kind " worth ": at most 3 + 12 + 7 bytes.
 using KindPrefix = PaddedText<24>;
 
@@ -86,7 +100,10 @@ int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& out
         const auto& row = artValueRowFor(bandRoll);
         random.clearFaceLog();
         const auto value =
-            checkedNarrow<std::uint16_t>(random.DieRoll(row.dice, row.sides) * row.multiplier);
+            checkedNarrow<std::uint16_t>(random.DieRollUpTo<kMaxArtDice>(
+                                             static_cast<unsigned>(row.dice),
+                                             static_cast<unsigned>(row.sides)) *
+                                         row.multiplier);
         const auto kindRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 35));
         worth += value;
         if (keepText)

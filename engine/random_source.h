@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +58,45 @@ public:
         return checkedNarrow<std::int16_t>(sum);
     }
 
+    // The same draws and the same sum as DieRoll(count, sides), for 1 <= count
+    // <= MaxCount and 1 <= sides <= 254, which the caller's table guarantees,
+    // without a branch on count: the dice up to MaxCount are all worked out
+    // from the state at once, those past count are dropped, and the state
+    // jumps count steps ahead. A count the branch predictor cannot guess then
+    // costs a few multiplications instead of a pipeline flush.
+    template <unsigned MaxCount>
+        requires(MaxCount >= 1 && MaxCount <= 8)
+    std::int16_t DieRollUpTo(unsigned count, unsigned sides)
+    {
+        if (m_logFaces)
+            return DieRoll(static_cast<int>(count), static_cast<int>(sides));
+        const std::uint32_t start = RandomState;
+        RandomState = jump(start, count);
+        m_draws += count;
+        return static_cast<std::int16_t>(diceAfter<MaxCount>(start, count, sides));
+    }
+
+    // RollPercent(chance), then DieRoll(count, sides) only if it passed: the
+    // sum, or 0 if it failed. The same draws, with the bounds of DieRollUpTo
+    // and chance already 8 bits signed, and no branch on the random test.
+    template <unsigned MaxCount>
+        requires(MaxCount >= 1 && MaxCount <= 8)
+    std::int16_t DieRollUpToIfPercent(int chance, unsigned count, unsigned sides)
+    {
+        if (m_logFaces)
+            return RollPercent(chance)
+                       ? DieRoll(static_cast<int>(count), static_cast<int>(sides))
+                       : std::int16_t{0};
+        const std::uint32_t tested = RandomState * kMultiplier + 1u;
+        auto roll = static_cast<int>((std::uint64_t{101} * tested) >> 32);
+        roll += roll == 0;
+        const unsigned passed = 0u - static_cast<unsigned>(roll <= chance);
+        const unsigned rolled = count & passed;
+        RandomState = jump(tested, rolled);
+        m_draws += 1u + rolled;
+        return static_cast<std::int16_t>(diceAfter<MaxCount>(tested, count, sides) & passed);
+    }
+
     // A percentile test with exactly one draw: true when DieRoll(1, 100) is
     // at most `chance`. chance must fit 8 bits signed, or RangeError before
     // the draw.
@@ -81,6 +122,39 @@ public:
     void clearFaceLog() { m_faces.clear(); }
 
 private:
+    // Stepping k times multiplies the state by kMultiplier^k and adds
+    // 1 + kMultiplier + ... + kMultiplier^(k-1), all modulo 2^32.
+    struct Jump {
+        std::uint32_t multiplier, increment;
+    };
+    static constexpr std::array<Jump, 9> kJumps = [] {
+        std::array<Jump, 9> jumps{};
+        jumps[0] = {1u, 0u};
+        for (std::size_t k = 1; k < jumps.size(); ++k)
+            jumps[k] = {jumps[k - 1].multiplier * kMultiplier,
+                        jumps[k - 1].increment * kMultiplier + 1u};
+        return jumps;
+    }();
+
+    static std::uint32_t jump(std::uint32_t state, unsigned steps)
+    {
+        return state * kJumps[steps].multiplier + kJumps[steps].increment;
+    }
+
+    // The sum of the first `count` of MaxCount dice drawn after `start`.
+    template <unsigned MaxCount>
+    static unsigned diceAfter(std::uint32_t start, unsigned count, unsigned sides)
+    {
+        const std::uint64_t n = sides + 1u;
+        unsigned sum = 0;
+        for (unsigned i = 1; i <= MaxCount; ++i) {
+            auto face = static_cast<unsigned>((n * jump(start, i)) >> 32);
+            face += face == 0;
+            sum += face & (0u - static_cast<unsigned>(i <= count));
+        }
+        return sum;
+    }
+
     std::uint32_t RandomState;
     std::uint64_t m_draws = 0;
     bool m_logFaces = false;

@@ -51,6 +51,8 @@ int GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrac
 {
     const auto count = checkedNarrow<std::uint8_t>(gemCount);
     const bool keepText = outputs.keepsText();
+    if (!m_tableBuilt || m_tableFilled != m_catalogue.filled())
+        fillValueTable();
     GoldLine line;
     int worth = 0;
     for (unsigned i = 0; i < count; ++i) {
@@ -61,7 +63,13 @@ int GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrac
         // Class name, stone name and description, as GetGemClass, GetStoneName
         // and GetStoneDescription give them, joined once for every stone.
         const auto* prefix = keepText ? &m_catalogue.GemLinePrefix(GemClass, StoneType) : nullptr;
-        GemValue = GetVariationValue();
+        // The same three draws and the same value as GetVariationValue, read
+        // from every outcome worked out beforehand.
+        m_variation = m_random.DieRoll(1, 6);
+        m_raise = m_random.DieRoll(1, 6);
+        m_cut = m_random.DieRoll(1, 4);
+        GemValue = checkedNarrow<std::int16_t>(
+            m_valueTable[valueIndex(GemClass, m_variation, m_raise, m_cut)]);
         worth += GemValue;
         if (prefix)
             outputs.appendLine(LineList::GemsListMemo, line.build(*prefix, GemValue));
@@ -122,12 +130,19 @@ std::int16_t GemGenerator::GetVariationValue()
     m_variation = m_random.DieRoll(1, 6);
     m_raise = m_random.DieRoll(1, 6);
     m_cut = m_random.DieRoll(1, 4);
+    return checkedNarrow<std::int16_t>(
+        variationValue(GemClass, GemBaseValue, m_variation, m_raise, m_cut));
+}
+
+int GemGenerator::variationValue(int gemClass, int baseValue, int variation, int raise,
+                                 int cut) const
+{
     // The factors are held as 32-bit floats, then the products are formed in
     // double: float(1.1) times a base of 10 still rounds to 11, and every
     // table value comes out whole. Halves round to even.
-    const float raiseFactor = static_cast<float>(m_raise * 0.1 + 1.0);
-    const float cutFactor = static_cast<float>((10 - m_cut) * 0.1);
-    const double base = GemBaseValue;
+    const float raiseFactor = static_cast<float>(raise * 0.1 + 1.0);
+    const float cutFactor = static_cast<float>((10 - cut) * 0.1);
+    const double base = baseValue;
 
     // Variations 2 to 5 scale the base (doubling is exact), 1 and 6 take the
     // value of a neighbouring class; gems and jewels have no class above
@@ -135,16 +150,29 @@ std::int16_t GemGenerator::GetVariationValue()
     // the roll (1 to 6, as a die gives) picks one: a branch on a random roll
     // is mostly mispredicted.
     const double factors[6] = {0.0, 2.0, double{raiseFactor}, double{cutFactor}, 0.5, 0.0};
-    const int scaled = static_cast<int>(roundHalfEven(base * factors[m_variation - 1]));
-    const int up =
-        pick(GemClass <= 4, m_catalogue.BaseValueOrNone(GemClass + 1), GemBaseValue + 5000);
-    const int down =
-        pick(GemClass >= 2, m_catalogue.BaseValueOrNone(GemClass - 1), GemBaseValue - 5);
+    const int scaled = static_cast<int>(roundHalfEven(base * factors[variation - 1]));
+    const int up = pick(gemClass <= 4, m_catalogue.BaseValueOrNone(gemClass + 1), baseValue + 5000);
+    const int down = pick(gemClass >= 2, m_catalogue.BaseValueOrNone(gemClass - 1), baseValue - 5);
     const int outcomes[6] = {up, scaled, scaled, scaled, scaled, down};
     // kNoClass fits no gem value: taking a class that is not there fails as
     // its look-up would.
-    const int value = outcomes[m_variation - 1];
-    return checkedNarrow<std::int16_t>(value);
+    return outcomes[variation - 1];
+}
+
+void GemGenerator::fillValueTable()
+{
+    for (int gemClass = 1; gemClass <= GemCatalogue::kClassCount; ++gemClass) {
+        // A base that does not fit fails before any of its gems' draws, so
+        // its rows are never read.
+        const auto base = static_cast<std::int16_t>(m_catalogue.BaseValue(gemClass));
+        for (int variation = 1; variation <= 6; ++variation)
+            for (int raise = 1; raise <= 6; ++raise)
+                for (int cut = 1; cut <= 4; ++cut)
+                    m_valueTable[valueIndex(gemClass, variation, raise, cut)] =
+                        variationValue(gemClass, base, variation, raise, cut);
+    }
+    m_tableFilled = m_catalogue.filled();
+    m_tableBuilt = true;
 }
 
 } // namespace gildmere

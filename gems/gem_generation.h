@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -43,12 +45,27 @@ public:
 
 private:
     const GemCatalogue::Stone* currentStone() const;
+    // The value GetVariationValue gives for these dice; kNoClass where it
+    // takes a class that is not there.
+    int variationValue(int gemClass, int baseValue, int variation, int raise, int cut) const;
+    // Every value a gem of a catalogue class can take, by class and dice, so
+    // that a gem costs a look-up rather than the arithmetic. The catalogue is
+    // either empty or filled, and the table follows it.
+    void fillValueTable();
+    static std::size_t valueIndex(int gemClass, int variation, int raise, int cut)
+    {
+        return static_cast<std::size_t>(((gemClass - 1) * 6 + (variation - 1)) * 24 +
+                                        (raise - 1) * 4 + (cut - 1));
+    }
 
     RandomSource& m_random;
     const GemCatalogue& m_catalogue;
     // Dice of the last variation and the last stone draw, kept for the trace.
     int m_variation = 0, m_raise = 0, m_cut = 0;
     std::uint32_t m_stoneDraw = 0;
+    std::array<int, GemCatalogue::kClassCount * 6 * 6 * 4> m_valueTable{};
+    bool m_tableBuilt = false;
+    bool m_tableFilled = false;
 };
 
 } // namespace gildmere

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/random_source.h"
@@ -93,6 +95,46 @@ TEST(RandomSource, RollPercentTakesOneDrawWhateverTheChance)
         EXPECT_EQ(passed, chance >= 100) << "chance " << chance;
         EXPECT_EQ(random.draws(), 1u) << "chance " << chance;
     }
+}
+
+// The rolls without a branch on their dice count are the plain ones, draw
+// for draw: the same sum, the same state after, the same number of draws, for
+// every count they take and a spread of sides, chances and states.
+TEST(RandomSource, RollsWithoutBranchesMatchThePlainOnes)
+{
+    const unsigned sidesCases[] = {1, 3, 6, 10, 100, 254};
+    const int chanceCases[] = {-128, -1, 0, 1, 25, 50, 99, 100, 127};
+    for (std::uint32_t seed : {0u, 1u, 606u, 0x80000000u, 0xFFFFFFFFu}) {
+        RandomSource fast(seed), plain(seed);
+        for (int round = 0; round < 300; ++round) {
+            for (unsigned count = 1; count <= 8; ++count) {
+                for (const unsigned sides : sidesCases) {
+                    ASSERT_EQ(fast.DieRollUpTo<8>(count, sides),
+                              plain.DieRoll(static_cast<int>(count), static_cast<int>(sides)))
+                        << count << "d" << sides << " from seed " << seed;
+                    ASSERT_EQ(fast.state(), plain.state());
+                    ASSERT_EQ(fast.draws(), plain.draws());
+
+                    const int chance = chanceCases[(round + count) % std::size(chanceCases)];
+                    const std::int16_t expected =
+                        plain.RollPercent(chance)
+                            ? plain.DieRoll(static_cast<int>(count), static_cast<int>(sides))
+                            : std::int16_t{0};
+                    ASSERT_EQ(fast.DieRollUpToIfPercent<8>(chance, count, sides), expected)
+                        << "chance " << chance << ", " << count << "d" << sides;
+                    ASSERT_EQ(fast.state(), plain.state());
+                    ASSERT_EQ(fast.draws(), plain.draws());
+                }
+            }
+        }
+    }
+    // With the faces logged they take the plain path and log the same faces.
+    RandomSource logged(99), plain(99);
+    logged.setFaceLogging(true);
+    plain.setFaceLogging(true);
+    EXPECT_EQ(logged.DieRollUpTo<5>(4, 6), plain.DieRoll(4, 6));
+    EXPECT_EQ(logged.loggedFaces(), plain.loggedFaces());
+    EXPECT_EQ(logged.state(), plain.state());
 }
 
 // Every way DieRoll and RollPercent can fail, and how many draws each leaves.

@@ -254,6 +254,32 @@ TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
 // as 32-bit floats and the product rounded to nearest, and each line ending
 // in that value after its class name. Every class meets every variation,
 // raise and cut.
+// GetGems reads its values from a table worked out beforehand; the steps
+// one by one must give the same, before the catalogue is filled and after.
+TEST(GemGenerator, GemsMatchTheirStepsWhetherTheCatalogueIsFilledOrNot)
+{
+    GemCatalogue catalogue;
+    RandomSource random(31337), stepRandom(31337);
+    GemGenerator gems(random, catalogue), steps(stepRandom, catalogue);
+    RecordingOutputs out;
+    for (int round = 0; round < 2000; ++round) {
+        if (round == 1000)
+            catalogue.AssignGemValues();
+        const int worth = gems.GetGems(20, out);
+        int expected = 0;
+        for (int i = 0; i < 20; ++i) {
+            steps.ConsultGemTable(static_cast<std::uint8_t>(stepRandom.DieRoll(1, 100)));
+            steps.GemBaseValue = static_cast<std::int16_t>(steps.GetBaseValue());
+            steps.DetermineStoneType();
+            steps.GemValue = steps.GetVariationValue();
+            expected += steps.GemValue;
+        }
+        ASSERT_EQ(worth, expected) << "round " << round;
+        ASSERT_EQ(gems.GemValue, steps.GemValue);
+        ASSERT_EQ(random.state(), stepRandom.state());
+    }
+}
+
 TEST_F(GemFixture, ValuesOfRealGemsFollowTheirDice)
 {
     const int bases[6] = {10, 50, 100, 500, 1000, 5000};

@@ -175,6 +175,28 @@ TEST(Roll, WithoutTextTheSameDrawsAndHoard)
     EXPECT_EQ(summary.texts, 0);
 }
 
+// A traced roll checks and logs every die one at a time; an untraced one
+// takes the paths without branches on its dice. Both are the same roll.
+TEST(Roll, TracedAndUntracedRollsAgree)
+{
+    TreasureRoller traced(4711), untraced(4711);
+    testing::RecordingTrace trace;
+    traced.setTrace(&trace);
+    RecordingOutputs tracedOut, untracedOut;
+    for (int press = 0; press < 26 * 300; ++press) {
+        const char letter = static_cast<char>('A' + press % 26);
+        trace.clear();
+        traced.Roll(letter, tracedOut);
+        untraced.Roll(letter, untracedOut);
+        ASSERT_EQ(untraced.random().draws(), traced.random().draws()) << "press " << press;
+        ASSERT_EQ(untraced.random().state(), traced.random().state());
+        ASSERT_EQ(textsOf(untracedOut), textsOf(tracedOut));
+        ASSERT_EQ(untracedOut.gemLines, tracedOut.gemLines);
+        ASSERT_EQ(untracedOut.artLines, tracedOut.artLines);
+    }
+    traced.setTrace(nullptr);
+}
+
 TEST(CountText, OnlyZeroIsBlank)
 {
     const std::pair<std::uint16_t, std::string> cases[] = {

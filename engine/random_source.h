@@ -107,7 +107,35 @@ public:
         return roll <= chance8;
     }
 
+    // For rolls whose number of draws is fixed: the states that the next
+    // Count draws leave, in order, with the source moved past all of them.
+    // Worked out from the state at once, so the rolls need not wait for each
+    // other; read each with BelowFrom or DieFrom.
+    template <unsigned Count>
+        requires(Count >= 1 && Count <= 8)
+    std::array<std::uint32_t, Count> TakeStates()
+    {
+        std::array<std::uint32_t, Count> states;
+        for (unsigned i = 0; i < Count; ++i)
+            states[i] = jump(RandomState, i + 1);
+        RandomState = states[Count - 1];
+        m_draws += Count;
+        return states;
+    }
+    // What RandomBelow(n) gave for the draw that left `state`.
+    static std::uint32_t BelowFrom(std::uint32_t state, std::uint32_t n)
+    {
+        return static_cast<std::uint32_t>((std::uint64_t{n} * state) >> 32);
+    }
+    // What DieRoll(1, sides) gave for that draw, for 1 <= sides <= 254.
+    static std::uint8_t DieFrom(std::uint32_t state, unsigned sides)
+    {
+        const auto face = BelowFrom(state, sides + 1u);
+        return static_cast<std::uint8_t>(face + (face == 0));
+    }
+
     std::uint32_t state() const { return RandomState; }
+    bool logsFaces() const { return m_logFaces; }
     // Draws made since construction; lets tests and traces count them.
     std::uint64_t draws() const { return m_draws; }
 

@@ -53,6 +53,8 @@ int GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrac
     const bool keepText = outputs.keepsText();
     if (!m_tableBuilt || m_tableFilled != m_catalogue.filled())
         fillValueTable();
+    if (!keepText && !trace && !m_random.logsFaces())
+        return sumGems(count);
     GoldLine line;
     int worth = 0;
     for (unsigned i = 0; i < count; ++i) {
@@ -78,6 +80,29 @@ int GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrac
             trace->gem(roll, GemClass,
                        static_cast<std::uint32_t>(GemCatalogue::stoneCount(GemClass)) + 1u,
                        m_stoneDraw, m_variation, m_raise, m_cut, GemValue);
+    }
+    return worth;
+}
+
+int GemGenerator::sumGems(unsigned count)
+{
+    // The loop above without text or trace: the five draws of a gem are
+    // fixed in number, so they are taken at once. Every die here has its
+    // sides fixed and every roll maps to a class, so none of them can fail.
+    int worth = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const auto states = m_random.TakeStates<5>();
+        ConsultGemTable(RandomSource::DieFrom(states[0], 100));
+        GemBaseValue = checkedNarrow<std::int16_t>(GetBaseValue());
+        m_stoneDraw = RandomSource::BelowFrom(
+            states[1], static_cast<std::uint32_t>(GemCatalogue::stoneCount(GemClass)) + 1u);
+        StoneType = static_cast<std::uint8_t>(m_stoneDraw == 0 ? 1 : m_stoneDraw);
+        m_variation = RandomSource::DieFrom(states[2], 6);
+        m_raise = RandomSource::DieFrom(states[3], 6);
+        m_cut = RandomSource::DieFrom(states[4], 4);
+        GemValue = checkedNarrow<std::int16_t>(
+            m_valueTable[valueIndex(GemClass, m_variation, m_raise, m_cut)]);
+        worth += GemValue;
     }
     return worth;
 }

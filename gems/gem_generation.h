@@ -52,6 +52,8 @@ private:
     // that a gem costs a look-up rather than the arithmetic. The catalogue is
     // either empty or filled, and the table follows it.
     void fillValueTable();
+    // GetGems for outputs that keep no text, with no trace and no face log.
+    int sumGems(unsigned count);
     static std::size_t valueIndex(int gemClass, int variation, int raise, int cut)
     {
         return static_cast<std::size_t>(((gemClass - 1) * 6 + (variation - 1)) * 24 +

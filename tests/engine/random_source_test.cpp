@@ -128,6 +128,27 @@ TEST(RandomSource, RollsWithoutBranchesMatchThePlainOnes)
             }
         }
     }
+    // States taken at once are the states of draws one after another.
+    RandomSource taken(12345), stepped(12345);
+    for (int round = 0; round < 1000; ++round) {
+        const auto states = taken.TakeStates<5>();
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const std::uint32_t n = 2u + static_cast<std::uint32_t>(round + i * 37) % 254u;
+            ASSERT_EQ(RandomSource::BelowFrom(states[i], n), stepped.RandomBelow(n));
+            ASSERT_EQ(stepped.state(), states[i]);
+        }
+        ASSERT_EQ(taken.state(), stepped.state());
+        ASSERT_EQ(taken.draws(), stepped.draws());
+    }
+    for (const unsigned sides : sidesCases) {
+        RandomSource plain(0x9E3779B9u);
+        for (int round = 0; round < 1000; ++round) {
+            const std::uint32_t state = plain.state() * RandomSource::kMultiplier + 1u;
+            ASSERT_EQ(RandomSource::DieFrom(state, sides),
+                      plain.DieRoll(1, static_cast<int>(sides)));
+        }
+    }
+
     // With the faces logged they take the plain path and log the same faces.
     RandomSource logged(99), plain(99);
     logged.setFaceLogging(true);

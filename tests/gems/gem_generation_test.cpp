@@ -10,6 +10,7 @@
 
 #include "engine/random_source.h"
 #include "engine/range_error.h"
+#include "engine/roll_outputs.h"
 #include "gems/gem_catalogue.h"
 #include "gems/gem_generation.h"
 #include "tests/support/recording_outputs.h"
@@ -254,18 +255,29 @@ TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
 // as 32-bit floats and the product rounded to nearest, and each line ending
 // in that value after its class name. Every class meets every variation,
 // raise and cut.
-// GetGems reads its values from a table worked out beforehand; the steps
-// one by one must give the same, before the catalogue is filled and after.
+// Outputs that keep no text, as a summary's.
+class NoTextOutputs : public RollOutputs {
+public:
+    bool keepsText() const override { return false; }
+    void removeAllLines(LineList) override {}
+    void appendLine(LineList, std::string_view) override {}
+    void setText(TextField, std::string_view) override {}
+};
+
+// GetGems reads its values from a table worked out beforehand, and without
+// text takes each gem's five draws at once; the steps one by one must give
+// the same, before the catalogue is filled and after.
 TEST(GemGenerator, GemsMatchTheirStepsWhetherTheCatalogueIsFilledOrNot)
 {
     GemCatalogue catalogue;
-    RandomSource random(31337), stepRandom(31337);
-    GemGenerator gems(random, catalogue), steps(stepRandom, catalogue);
+    RandomSource textRandom(31337), sumRandom(31337), stepRandom(31337);
+    GemGenerator withText(textRandom, catalogue), summed(sumRandom, catalogue),
+        steps(stepRandom, catalogue);
     RecordingOutputs out;
+    NoTextOutputs none;
     for (int round = 0; round < 2000; ++round) {
         if (round == 1000)
             catalogue.AssignGemValues();
-        const int worth = gems.GetGems(20, out);
         int expected = 0;
         for (int i = 0; i < 20; ++i) {
             steps.ConsultGemTable(static_cast<std::uint8_t>(stepRandom.DieRoll(1, 100)));
@@ -274,9 +286,17 @@ TEST(GemGenerator, GemsMatchTheirStepsWhetherTheCatalogueIsFilledOrNot)
             steps.GemValue = steps.GetVariationValue();
             expected += steps.GemValue;
         }
-        ASSERT_EQ(worth, expected) << "round " << round;
-        ASSERT_EQ(gems.GemValue, steps.GemValue);
-        ASSERT_EQ(random.state(), stepRandom.state());
+        for (GemGenerator* gems : {&withText, &summed}) {
+            const int worth = gems == &summed ? summed.GetGems(20, none) : withText.GetGems(20, out);
+            ASSERT_EQ(worth, expected) << "round " << round;
+            ASSERT_EQ(gems->GemValue, steps.GemValue);
+            ASSERT_EQ(gems->GemClass, steps.GemClass);
+            ASSERT_EQ(gems->StoneType, steps.StoneType);
+            ASSERT_EQ(gems->GemBaseValue, steps.GemBaseValue);
+        }
+        ASSERT_EQ(textRandom.state(), stepRandom.state());
+        ASSERT_EQ(sumRandom.state(), stepRandom.state());
+        ASSERT_EQ(sumRandom.draws(), stepRandom.draws());
     }
 }
 

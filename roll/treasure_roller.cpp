@@ -25,10 +25,11 @@ std::uint16_t TreasureRoller::rollPortion(std::string_view name, const PortionRo
 {
     // Chance is a 16-bit field but the percentile test takes 8 bits signed.
     const int chance = checkedNarrow<std::int8_t>(portion.Chance);
-    // Any row of the table takes the path without a branch on the test; a
+    // Any row of the table that can pass takes the path without a branch on
+    // the test (a portion that never passes costs one draw either way); a
     // broken row or a trace takes the one that checks and logs every die.
-    constexpr unsigned kMaxFastDice = 8;
-    if (!m_trace && portion.Dice >= 1 && portion.Dice <= kMaxFastDice && portion.Sides >= 1 &&
+    constexpr unsigned kMaxFastDice = 5; // the most any row of the table rolls
+    if (!m_trace && chance > 0 && portion.Dice >= 1 && portion.Dice <= kMaxFastDice && portion.Sides >= 1 &&
         portion.Sides <= 254 &&
         std::uint32_t{portion.Dice} * portion.Sides * portion.Multiplier <= 65535u)
         return static_cast<std::uint16_t>(

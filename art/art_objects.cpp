@@ -99,11 +99,10 @@ int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& out
         const auto bandRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 100));
         const auto& row = artValueRowFor(bandRoll);
         random.clearFaceLog();
-        const auto value =
-            checkedNarrow<std::uint16_t>(random.DieRollUpTo<kMaxArtDice>(
-                                             static_cast<unsigned>(row.dice),
-                                             static_cast<unsigned>(row.sides)) *
-                                         row.multiplier);
+        const auto value = checkedNarrow<std::uint16_t>(
+            random.DieRollUpTo<kMaxArtDice>(static_cast<unsigned>(row.dice),
+                                            static_cast<unsigned>(row.sides)) *
+            row.multiplier);
         const auto kindRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 35));
         worth += value;
         if (keepText)

@@ -29,8 +29,8 @@ std::uint16_t TreasureRoller::rollPortion(std::string_view name, const PortionRo
     // the test (a portion that never passes costs one draw either way); a
     // broken row or a trace takes the one that checks and logs every die.
     constexpr unsigned kMaxFastDice = 5; // the most any row of the table rolls
-    if (!m_trace && chance > 0 && portion.Dice >= 1 && portion.Dice <= kMaxFastDice && portion.Sides >= 1 &&
-        portion.Sides <= 254 &&
+    if (!m_trace && chance > 0 && portion.Dice >= 1 && portion.Dice <= kMaxFastDice &&
+        portion.Sides >= 1 && portion.Sides <= 254 &&
         std::uint32_t{portion.Dice} * portion.Sides * portion.Multiplier <= 65535u)
         return static_cast<std::uint16_t>(
             m_random.DieRollUpToIfPercent<kMaxFastDice>(chance, portion.Dice, portion.Sides) *

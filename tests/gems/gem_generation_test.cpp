@@ -250,11 +250,6 @@ TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
     }
 }
 
-// Gem by gem as real rolls make them, from the real catalogue: each value
-// worked out from its dice by the rule, with the raise and cut factors held
-// as 32-bit floats and the product rounded to nearest, and each line ending
-// in that value after its class name. Every class meets every variation,
-// raise and cut.
 // Outputs that keep no text, as a summary's.
 class NoTextOutputs : public RollOutputs {
 public:
@@ -287,7 +282,8 @@ TEST(GemGenerator, GemsMatchTheirStepsWhetherTheCatalogueIsFilledOrNot)
             expected += steps.GemValue;
         }
         for (GemGenerator* gems : {&withText, &summed}) {
-            const int worth = gems == &summed ? summed.GetGems(20, none) : withText.GetGems(20, out);
+            const int worth =
+                gems == &summed ? summed.GetGems(20, none) : withText.GetGems(20, out);
             ASSERT_EQ(worth, expected) << "round " << round;
             ASSERT_EQ(gems->GemValue, steps.GemValue);
             ASSERT_EQ(gems->GemClass, steps.GemClass);
@@ -300,6 +296,11 @@ TEST(GemGenerator, GemsMatchTheirStepsWhetherTheCatalogueIsFilledOrNot)
     }
 }
 
+// Gem by gem as real rolls make them, from the real catalogue: each value
+// worked out from its dice by the rule, with the raise and cut factors held
+// as 32-bit floats and the product rounded to nearest, and each line ending
+// in that value after its class name. Every class meets every variation,
+// raise and cut.
 TEST_F(GemFixture, ValuesOfRealGemsFollowTheirDice)
 {
     const int bases[6] = {10, 50, 100, 500, 1000, 5000};

@@ -10,11 +10,6 @@
 #include "ui/window_fonts.h"
 #include "ui/window_pictures.h"
 
-static void initPictures()
-{
-    Q_INIT_RESOURCE(gildmere_pictures);
-}
-
 namespace gildmere {
 namespace {
 
@@ -207,13 +202,6 @@ int finishWithoutWindow(const CommandLineAnswer& answer)
     return answer.exitStatus;
 }
 
-void registerPictures()
-{
-    // A static library's resources register only when asked to.
-    static const bool registered = (initPictures(), true);
-    (void)registered;
-}
-
 void reportError(const QString& message, QWidget* parent)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
@@ -242,7 +230,6 @@ bool displayConfigured(int argc, const char* const* argv)
 
 GildmereApplication::GildmereApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    registerPictures();
     // X11's WM_CLASS takes its class from the application name (its instance
     // stays the program's name), Wayland's app_id from the desktop file name;
     // the title shown to the user is the display name.

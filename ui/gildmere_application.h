@@ -16,9 +16,6 @@ inline constexpr char kApplicationTitle[] = "Gildmere";
 // docks and task bars match the window to its launcher.
 inline constexpr char kDesktopId[] = "io.github.gildmere.Gildmere";
 
-// Makes the pictures (":/pictures/...") available; safe to call often.
-void registerPictures();
-
 // Reports an error raised in a handler the way the user always sees one: a
 // stop box titled "Gildmere" with an OK button, the message and a full stop.
 // Returns after the user has answered it.

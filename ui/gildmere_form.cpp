@@ -109,7 +109,6 @@ TGildmereForm::TGildmereForm(const TreasureTypeRows& table, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       m_roller(0, table)
 {
-    registerPictures();
     buildLayout();
     // setGeometry places the client area, so it is centred whatever frame
     // the window manager adds.

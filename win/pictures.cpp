@@ -8,15 +8,7 @@
 #include <string_view>
 #include <vector>
 
-// The pictures are XPM files, which are C arrays: compiled in, nothing to
-// load at run time and no second copy in a resource.
-namespace gildmere::win::xpm
-{
-#include "pictures/close.xpm"
-#include "pictures/coin.xpm"
-#include "pictures/coin_grey.xpm"
-#include "pictures/coin_pile.xpm"
-} // namespace gildmere::win::xpm
+#include "layout/window_pictures.h"
 
 namespace gildmere::win
 {
@@ -57,28 +49,11 @@ Pixels decode(const char* const* rows)
     return pixels;
 }
 
-const char* const* rowsOf(layout::Picture picture)
-{
-    switch (picture) {
-    case layout::Picture::Coin:
-        return xpm::coin;
-    case layout::Picture::CoinGrey:
-        return xpm::coin_grey;
-    case layout::Picture::Close:
-        return xpm::close;
-    case layout::Picture::CoinPile:
-        return xpm::coin_pile;
-    case layout::Picture::None:
-        break;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 HICON makePictureIcon(layout::Picture picture, int size)
 {
-    const char* const* rows = rowsOf(picture);
+    const char* const* rows = layout::pictureXpm(picture);
     if (!rows || size <= 0)
         return nullptr;
     const Pixels pixels = decode(rows);

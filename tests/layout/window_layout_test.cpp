@@ -1,7 +1,9 @@
 #include "layout/window_layout.h"
+#include "layout/window_pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,6 +92,29 @@ TEST(WindowLayout, TreasureTypesRunDownEachColumn)
     EXPECT_EQ(treasureTypeRow(2), 0);
     EXPECT_EQ(treasureTypeColumn(24), 12);
     EXPECT_EQ(treasureTypeRow(25), 1);
+}
+
+TEST(WindowLayout, PicturesHaveTheirSizes)
+{
+    // Width, height, colours, characters per pixel: the buttons' pictures are
+    // 16 x 16 and the icon 32 x 32, each in at most 16 colours.
+    struct Case {
+        Picture picture;
+        int size;
+    };
+    for (const Case& c : {Case{kRollButtonPicture, 16}, Case{kRollButtonRestPicture, 16},
+                          Case{kCloseButtonPicture, 16}, Case{kWindowIcon, 32}}) {
+        SCOPED_TRACE(static_cast<int>(c.picture));
+        const char* const* rows = pictureXpm(c.picture);
+        ASSERT_NE(rows, nullptr);
+        int width = 0, height = 0, colours = 0, perPixel = 0;
+        ASSERT_EQ(std::sscanf(rows[0], "%d %d %d %d", &width, &height, &colours, &perPixel), 4);
+        EXPECT_EQ(width, c.size);
+        EXPECT_EQ(height, c.size);
+        EXPECT_LE(colours, 16);
+        EXPECT_EQ(perPixel, 1);
+    }
+    EXPECT_EQ(pictureXpm(Picture::None), nullptr);
 }
 
 } // namespace

@@ -23,9 +23,9 @@ public:
     // gives floor(n * state / 2^32), a value in 0..n-1 (0 when n is 0).
     std::uint32_t RandomBelow(std::uint32_t n)
     {
-        RandomState = RandomState * kMultiplier + 1u;
+        RandomState = jump(RandomState, 1);
         ++m_draws;
-        return static_cast<std::uint32_t>((std::uint64_t{n} * RandomState) >> 32);
+        return BelowFrom(RandomState, n);
     }
 
     // The sum of `count` dice of `sides` sides, one draw per die. A face of 0
@@ -87,10 +87,8 @@ public:
             return RollPercent(chance)
                        ? DieRoll(static_cast<int>(count), static_cast<int>(sides))
                        : std::int16_t{0};
-        const std::uint32_t tested = RandomState * kMultiplier + 1u;
-        auto roll = static_cast<int>((std::uint64_t{101} * tested) >> 32);
-        roll += roll == 0;
-        const unsigned passed = 0u - static_cast<unsigned>(roll <= chance);
+        const std::uint32_t tested = jump(RandomState, 1);
+        const unsigned passed = 0u - static_cast<unsigned>(DieFrom(tested, 100) <= chance);
         const unsigned rolled = count & passed;
         RandomState = jump(tested, rolled);
         m_draws += 1u + rolled;
@@ -173,13 +171,9 @@ private:
     template <unsigned MaxCount>
     static unsigned diceAfter(std::uint32_t start, unsigned count, unsigned sides)
     {
-        const std::uint64_t n = sides + 1u;
         unsigned sum = 0;
-        for (unsigned i = 1; i <= MaxCount; ++i) {
-            auto face = static_cast<unsigned>((n * jump(start, i)) >> 32);
-            face += face == 0;
-            sum += face & (0u - static_cast<unsigned>(i <= count));
-        }
+        for (unsigned i = 1; i <= MaxCount; ++i)
+            sum += DieFrom(jump(start, i), sides) & (0u - static_cast<unsigned>(i <= count));
         return sum;
     }
 

@@ -297,8 +297,10 @@ int main(int argc, char** argv)
     writeStyle(places);
     if (!replace(page, "@WINDOW@\n", window.str()) ||
         !replace(page, "@TITLE@", escaped(gildmere::layout::kWindowTitle)) ||
-        !replace(style, "@LAYOUT@\n", places.str())) {
-        std::fputs("gildmere-page-writer: a template lacks its @WINDOW@, @TITLE@ or @LAYOUT@\n",
+        !replace(style, "@LAYOUT@\n", places.str()) ||
+        !replace(style, "@CLIENT_WIDTH@", std::to_string(gildmere::layout::kClientWidth))) {
+        std::fputs("gildmere-page-writer: a template lacks its @WINDOW@, @TITLE@, @LAYOUT@ or "
+                   "@CLIENT_WIDTH@\n",
                    stderr);
         return 1;
     }

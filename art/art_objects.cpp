@@ -1,9 +1,7 @@
 #include "art/art_objects.h"
 
-#include <algorithm>
 #include <span>
 
-#include "engine/gold_line.h"
 #include "engine/random_source.h"
 #include "engine/range_error.h"
 #include "engine/roll_outputs.h"
@@ -53,33 +51,17 @@ constexpr auto kRowByBandRoll = [] {
     return rows;
 }();
 
-// The most dice any row rolls; every row's dice, faces and sums stay within
-// what RandomSource::DieRollUpTo takes and an unsigned 16-bit value holds.
-constexpr unsigned kMaxArtDice = [] {
-    unsigned most = 0;
-    for (const auto& row : kValueRows) {
-        if (row.dice < 1 || row.sides < 1 || row.sides > 254 ||
-            row.dice * row.sides * row.multiplier > 65535)
-            throw "an art row outside the fast dice";
-        most = std::max<unsigned>(most, static_cast<unsigned>(row.dice));
-    }
-    return most;
-}();
-
-// "» " kind " worth ": at most 3 + 12 + 7 bytes.
-using KindPrefix = PaddedText<24>;
-
-constexpr auto kKindPrefixes = [] {
-    std::array<KindPrefix, kKinds.size()> prefixes{};
-    for (std::size_t k = 0; k < kKinds.size(); ++k)
-        prefixes[k] = joinPadded<KindPrefix::kCapacity>({"\u00BB ", kKinds[k], " worth "});
-    return prefixes;
-}();
-
 } // namespace
 
 const std::array<ArtValueRow, 12> ArtValueTable = kValueRows;
 const std::array<std::string_view, 35> ArtKindTable = kKinds;
+
+std::string_view ArtKindName(int kind)
+{
+    if (kind < 1 || static_cast<std::size_t>(kind) > kKinds.size())
+        throw RangeError();
+    return kKinds[static_cast<std::size_t>(kind - 1)];
+}
 
 const ArtValueRow& artValueRowFor(int bandRoll)
 {
@@ -88,36 +70,28 @@ const ArtValueRow& artValueRowFor(int bandRoll)
     return ArtValueTable[kRowByBandRoll[static_cast<std::size_t>(bandRoll)]];
 }
 
-int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
-                  RollTrace* trace)
+void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
+                   RollTrace* trace)
 {
     const auto count = checkedNarrow<std::uint8_t>(artCount);
-    const bool keepText = outputs.keepsText();
-    GoldLine line;
-    int worth = 0;
     for (unsigned i = 0; i < count; ++i) {
         const auto bandRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 100));
         const auto& row = artValueRowFor(bandRoll);
         random.clearFaceLog();
-        const auto value = checkedNarrow<std::uint16_t>(
-            random.DieRollUpTo<kMaxArtDice>(static_cast<unsigned>(row.dice),
-                                            static_cast<unsigned>(row.sides)) *
-            row.multiplier);
+        const auto value =
+            checkedNarrow<std::uint16_t>(std::int32_t{random.DieRoll(row.dice, row.sides)} *
+                                         row.multiplier);
         const auto kindRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 35));
-        worth += value;
-        if (keepText)
-            outputs.appendLine(LineList::ArtListMemo,
-                               line.build(kKindPrefixes[kindRoll - 1u], value));
+        const ArtObject artObject{kindRoll, value};
+        outputs.appendArtObject(artObject);
 
         if (trace) {
             // The kind roll logged one more face after the value dice.
             const auto& faces = random.loggedFaces();
             const auto valueFaces = std::span(faces).first(faces.empty() ? 0 : faces.size() - 1);
-            trace->artObject(bandRoll, row.dice, row.sides, valueFaces, row.multiplier, value,
-                             kindRoll);
+            trace->artObject(bandRoll, row.dice, row.sides, valueFaces, row.multiplier, artObject);
         }
     }
-    return worth;
 }
 
 } // namespace gildmere

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace gildmere {
@@ -24,22 +23,16 @@ extern const std::array<ArtValueRow, 12> ArtValueTable;
 // Read 1-based by the kind roll.
 extern const std::array<std::string_view, 35> ArtKindTable;
 
+// The kind a kind roll of 1..35 names; any other roll is a RangeError.
+std::string_view ArtKindName(int kind);
+
 // The row whose band holds a band roll of 1..100.
 const ArtValueRow& artValueRowFor(int bandRoll);
 
-// Appends one line per art object to ArtListMemo, unless the outputs keep
-// no text, and returns what the objects are worth in all. Draws per object:
-// band roll, value dice, kind roll, in that order. A count above 255 is a
-// RangeError before any draw.
-int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
-                  RollTrace* trace = nullptr);
-
-// As above, for callers that still hand in scratch space for the line: it is
-// left alone, since lines are now built in a buffer of fixed size.
-inline int GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
-                         std::string& /*scratch*/, RollTrace* trace = nullptr)
-{
-    return GetArtObjects(random, artCount, outputs, trace);
-}
+// Rolls artCount art objects and hands each to the outputs as soon as it is
+// rolled. Draws per object: band roll, value dice, kind roll, in that order.
+// A count above 255 is a RangeError before any draw.
+void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
+                   RollTrace* trace = nullptr);
 
 } // namespace gildmere

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/roll_outputs.h"
+#include "roll/hoard_text.h"
 
 namespace gildmere::bench {
 
 // Keeps every line and text of the last roll, as a window's lists and fields
 // would, but reuses its strings so that after the first few rolls a press
 // allocates nothing here and the figure is the roll's own cost.
-class KeptOutputs : public RollOutputs {
+class KeptOutputs : public TextOutputs {
 public:
     void removeAllLines(LineList list) override { kept(list).size = 0; }
     void appendLine(LineList list, std::string_view line) override
@@ -50,12 +50,13 @@ private:
     Kept m_art;
 };
 
-// Drops everything; used where only the draws of a press matter.
+// Drops the values; used where only the draws of a press matter.
 class DiscardedOutputs : public RollOutputs {
 public:
     void removeAllLines(LineList) override {}
-    void appendLine(LineList, std::string_view) override {}
-    void setText(TextField, std::string_view) override {}
+    void appendGem(const Gem&) override {}
+    void appendArtObject(const ArtObject&) override {}
+    void showHoard(const Hoard&) override {}
 };
 
 } // namespace gildmere::bench

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <limits>
-#include <map>
-#include <optional>
 #include <ostream>
 #include <span>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 // RapidJSON scans strings for what needs escaping 16 bytes at a time where
@@ -23,14 +18,14 @@
 #include <rapidjson/writer.h>
 
 #include "art/art_objects.h"
-#include "engine/gold_line.h"
 #include "engine/roll_trace.h"
+#include "gems/gem_catalogue.h"
+#include "roll/hoard_text.h"
+#include "roll/rolled_hoard.h"
 #include "roll/treasure_roller.h"
 
 namespace gildmere::cli {
 namespace {
-
-constexpr std::string_view kLinePrefix = "\u00BB ";
 
 // Left-aligned labels, so every value of a block starts in one column.
 void writeLabel(std::ostream& out, std::string_view indent, std::string_view label,
@@ -63,34 +58,18 @@ std::string_view digits(Integer value, char (&buffer)[32])
 }
 
 // The hoard as a game master reads it: numbers in one column, then the
-// window's gem and art lines unchanged.
+// window's gem and art lines.
 class TextReport : public RollReport {
 public:
-    TextReport(TreasureRoller& roller, std::ostream& out) : m_roller(roller), m_out(out) {}
+    explicit TextReport(std::ostream& out) : m_out(out) {}
 
-    void removeAllLines(LineList list) override
+    void removeAllLines(LineList list) override { m_values.removeAllLines(list); }
+    void appendGem(const Gem& gem) override { m_values.appendGem(gem); }
+    void appendArtObject(const ArtObject& artObject) override
     {
-        if (list == LineList::GemsListMemo) {
-            m_gemLines.clear();
-            m_gemGold = 0;
-        } else {
-            m_artLines.clear();
-            m_artGold = 0;
-        }
+        m_values.appendArtObject(artObject);
     }
-    void appendLine(LineList list, std::string_view line) override
-    {
-        if (list == LineList::GemsListMemo) {
-            m_gemLines.append("    ").append(line).push_back('\n');
-            m_gemGold += m_roller.gems().GemValue;
-        } else {
-            m_artLines.append("    ").append(line).push_back('\n');
-            m_artGold += readArtLine(line).value;
-        }
-    }
-    // The numbers are read from the hoard: the window's blank for 0 would
-    // read as a missing value on paper.
-    void setText(TextField, std::string_view) override {}
+    void showHoard(const Hoard& hoard) override { m_values.showHoard(hoard); }
 
     void beginRoll(std::uint64_t number, char letter) override
     {
@@ -111,9 +90,12 @@ protected:
         m_out << "Roll " << m_number << ": type " << m_letter << '\n';
     }
 
+    // The numbers are the hoard's, not the fields' texts: the window's blank
+    // for 0 would read as a missing value on paper.
     void writeHoard()
     {
-        const Hoard& hoard = m_roller.hoard();
+        const RolledHoard& rolled = m_values.rolled;
+        const Hoard& hoard = rolled.hoard;
         const std::pair<std::string_view, std::uint16_t> counts[] = {
             {"Copper", hoard.Copper},     {"Silver", hoard.Silver}, {"Gold", hoard.Gold},
             {"Platinum", hoard.Platinum}, {"Gems", hoard.GemCount}, {"Art objects", hoard.ArtCount},
@@ -126,32 +108,35 @@ protected:
         }
         writeLabel(m_out, "  ", "Magic items", kLabelWidth);
         m_out << hoard.MagicItems << '\n';
-        if (!m_gemLines.empty())
-            m_out << "  Gems (" << m_gemGold << " gold in all):\n" << m_gemLines;
-        if (!m_artLines.empty())
-            m_out << "  Art objects (" << m_artGold << " gold in all):\n" << m_artLines;
+        if (!rolled.gems.empty()) {
+            m_out << "  Gems (" << GoldOf<Gem>(rolled.gems) << " gold in all):\n";
+            for (const Gem& gem : rolled.gems)
+                m_out << "    " << m_text.gemLine(gem) << '\n';
+        }
+        if (!rolled.artObjects.empty()) {
+            m_out << "  Art objects (" << GoldOf<ArtObject>(rolled.artObjects)
+                  << " gold in all):\n";
+            for (const ArtObject& artObject : rolled.artObjects)
+                m_out << "    " << m_text.artLine(artObject) << '\n';
+        }
     }
 
     static constexpr std::size_t kLabelWidth = 13;
     static constexpr std::size_t kNumberWidth = 5; // the largest count is 20000
 
-    TreasureRoller& m_roller;
     std::ostream& m_out;
     std::uint64_t m_number = 0;
     char m_letter = ' ';
 
 private:
-    // Kept between rolls so their capacity is reused.
-    std::string m_gemLines;
-    std::string m_artLines;
-    std::int64_t m_gemGold = 0;
-    std::int64_t m_artGold = 0;
+    HoardCollector m_values;
+    HoardText m_text;
 };
 
 // The text report with every chance test and die written as it happens.
 class TraceReport : public TextReport, public RollTrace {
 public:
-    TraceReport(TreasureRoller& roller, std::ostream& out) : TextReport(roller, out)
+    TraceReport(TreasureRoller& roller, std::ostream& out) : TextReport(out), m_roller(roller)
     {
         roller.setTrace(this);
     }
@@ -199,16 +184,18 @@ public:
         writeDice(dice, sides, faces, multiplier, value);
     }
 
-    void gem(int classRoll, int gemClass, std::uint32_t stoneRange, std::uint32_t stoneDraw,
-             int variation, int raise, int cut, int value) override
+    void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
+             int raise, int cut, const Gem& gem) override
     {
+        const int gemClass = gem.GemClass;
         closeLine();
         writeItemLabel("Gem ", ++m_gems);
-        m_out << "class d100 = " << classRoll << ": " << m_roller.catalogue().GemClassName(gemClass)
+        m_out << "class d100 = " << classRoll << ": " << GemCatalogue::GemClassName(gemClass)
               << ", stone d" << (stoneRange - 1) << " = " << stoneDraw;
         if (stoneDraw == 0)
             m_out << " (counts as 1)";
-        m_out << ": " << m_roller.gems().GetStoneName() << ", variation d6 = " << variation
+        m_out << ": " << GemCatalogue::StoneOf(gemClass, gem.StoneType).name
+              << ", variation d6 = " << variation
               << ", raise d6 = " << raise << ", cut d4 = " << cut << ": ";
         switch (variation) {
         case 1:
@@ -230,20 +217,18 @@ public:
             m_out << (gemClass >= 2 ? "next class down" : "minus 5");
             break;
         }
-        m_out << ", worth " << value << '\n';
+        m_out << ", worth " << gem.Value << '\n';
     }
 
     void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
-                   int multiplier, int value, int kindRoll) override
+                   int multiplier, const ArtObject& artObject) override
     {
         closeLine();
         writeItemLabel("Art ", ++m_artObjects);
         m_out << "band d100 = " << bandRoll << ": ";
-        writeDice(dice, sides, faces, multiplier, value);
-        m_out << ", kind d35 = " << kindRoll << ": ";
-        if (kindRoll >= 1 && static_cast<std::size_t>(kindRoll) <= ArtKindTable.size())
-            m_out << ArtKindTable[static_cast<std::size_t>(kindRoll - 1)];
-        m_out << '\n';
+        writeDice(dice, sides, faces, multiplier, artObject.Value);
+        m_out << ", kind d35 = " << int{artObject.Kind} << ": " << ArtKindName(artObject.Kind)
+              << '\n';
     }
 
 private:
@@ -274,117 +259,33 @@ private:
         m_out << " = " << value;
     }
 
+    TreasureRoller& m_roller;
     unsigned m_gems = 0;
     unsigned m_artObjects = 0;
     bool m_lineOpen = false;
 };
 
-// RapidJSON's writer, able to take in one copy a value that it wrote earlier
-// and that was kept: its RawValue copies one byte at a time.
-class JsonWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
-public:
-    using Writer::Writer;
-
-    // A value of `type` (a key is a string) made of the pieces given to
-    // append() until endValue(). The writer counts it as one value, so it
-    // still places every comma and colon around it.
-    void beginValue(rapidjson::Type type) { Prefix(type); }
-    void append(std::string_view json)
-    {
-        std::memcpy(os_->Push(json.size()), json.data(), json.size());
-    }
-    void endValue() { EndValue(true); }
-};
-
-// A gem or art object as RapidJSON writes it with the value 0, cut at the
-// two places the value stands: after "value" and in the line, which ends in
-// the value and " gold.". An object of a roll is these pieces with its
-// value's digits between them, so each text in it was escaped by RapidJSON,
-// once for every stone and art kind; digits never need escaping.
-struct ObjectJson {
-    std::string head;       // {"kind":"Crown","value":
-    std::string middle;     // ,"line":"» Crown worth
-    std::string linePrefix; // the line up to its value, as the roll builds it
-
-    // What follows the value in the line and closes the object, as the writer
-    // leaves it (checked as each stone's or kind's object is made).
-    static constexpr std::string_view kLineEnd = " gold.";
-    static constexpr std::string_view kEnd = " gold.\"}";
-
-    using Text = std::pair<std::string_view, std::string_view>; // key, text
-
-    // `texts` are the members before "value".
-    ObjectJson(std::span<const Text> texts, std::string_view prefix) : linePrefix(prefix)
-    {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        writer.StartObject();
-        for (const auto& [name, text] : texts) {
-            writer.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
-            writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-        }
-        writer.Key("value");
-        writer.Int(0);
-        const std::size_t valueAt = buffer.GetSize() - 1;
-        writer.Key("line");
-        const std::string line = linePrefix + "0" + std::string(kLineEnd);
-        writer.String(line.data(), static_cast<rapidjson::SizeType>(line.size()));
-        writer.EndObject();
-
-        const std::string_view json(buffer.GetString(), buffer.GetSize());
-        const std::size_t lineValueAt = json.size() - kEnd.size() - 1;
-        if (json.substr(valueAt, 1) != "0" || json.substr(lineValueAt, 1) != "0" ||
-            !json.ends_with(kEnd))
-            throw std::logic_error("unexpected JSON of an object: " + std::string(json));
-        head = json.substr(0, valueAt);
-        middle = json.substr(valueAt + 1, lineValueAt - valueAt - 1);
-    }
-
-    // Whether `line` is the one this object's JSON shows for that value.
-    bool shows(std::string_view line, std::string_view digits) const
-    {
-        return line.size() == linePrefix.size() + digits.size() + kLineEnd.size() &&
-               line.starts_with(linePrefix) &&
-               line.substr(linePrefix.size(), digits.size()) == digits && line.ends_with(kLineEnd);
-    }
-};
-
 // One JSON object per roll, one roll per line. A roll is written whole at
-// its end, by RapidJSON's writer into a buffer that goes out in large
-// writes, so a failed roll leaves nothing of itself behind.
+// its end, into a buffer that goes out in large writes, so a failed roll
+// leaves nothing of itself behind.
 class JsonReport : public RollReport {
 public:
-    JsonReport(TreasureRoller& roller, std::ostream& out) : m_roller(roller), m_out(out) {}
+    explicit JsonReport(std::ostream& out) : m_out(out) {}
 
-    void removeAllLines(LineList list) override { items(list).clear(); }
-    void appendLine(LineList list, std::string_view line) override
+    void removeAllLines(LineList list) override { m_values.removeAllLines(list); }
+    void appendGem(const Gem& gem) override { m_values.appendGem(gem); }
+    void appendArtObject(const ArtObject& artObject) override
     {
-        Item item;
-        std::int64_t value = 0;
-        if (list == LineList::GemsListMemo) {
-            // The current gem is the one this line shows.
-            const GemGenerator& gem = m_roller.gems();
-            item.json = &gemJson(gem);
-            value = gem.GemValue;
-        } else {
-            const ArtLine art = readArtLine(line);
-            item.json = &artJson(art.kind);
-            value = art.value;
-        }
-        char* const digits = item.digits.bytes.data();
-        const char* const end = std::to_chars(digits, digits + kDigits, value).ptr;
-        item.digits.size = static_cast<std::uint8_t>(end - digits);
-        if (!item.json->shows(line, item.digits.view()))
-            throw std::runtime_error("unexpected line: " + std::string(line));
-        items(list).push_back(item);
+        m_values.appendArtObject(artObject);
     }
-    void setText(TextField, std::string_view) override {}
+    void showHoard(const Hoard& hoard) override { m_values.showHoard(hoard); }
 
     void beginRoll(std::uint64_t, char letter) override { m_letter = letter; }
     void endRoll() override
     {
-        const Hoard& hoard = m_roller.hoard();
-        JsonWriter& w = m_writer;
+        const RolledHoard& rolled = m_values.rolled;
+        const Hoard& hoard = rolled.hoard;
+        auto& w = m_writer;
         w.Reset(m_buffer);
         w.StartObject();
         member("type", std::string_view(&m_letter, 1));
@@ -399,9 +300,30 @@ public:
         }
         member("magic_items", hoard.MagicItems);
         key("gems");
-        writeItems(m_gems);
+        w.StartArray();
+        for (const Gem& gem : rolled.gems) {
+            const auto& stone = GemCatalogue::StoneOf(gem.GemClass, gem.StoneType);
+            w.StartObject();
+            member("stone", stone.name);
+            member("description", stone.description);
+            member("class", GemCatalogue::GemClassName(gem.GemClass));
+            key("value");
+            w.Int(gem.Value);
+            member("line", m_text.gemLine(gem));
+            w.EndObject();
+        }
+        w.EndArray();
         key("art_objects");
-        writeItems(m_art);
+        w.StartArray();
+        for (const ArtObject& artObject : rolled.artObjects) {
+            w.StartObject();
+            member("kind", ArtKindName(artObject.Kind));
+            key("value");
+            w.Uint(artObject.Value);
+            member("line", m_text.artLine(artObject));
+            w.EndObject();
+        }
+        w.EndArray();
         w.EndObject();
         m_buffer.Put('\n'); // JSON Lines: one value a line
         if (m_buffer.GetSize() >= kFlushSize)
@@ -412,57 +334,6 @@ public:
 
 private:
     static constexpr std::size_t kFlushSize = 64 * 1024;
-    static constexpr std::size_t kDigits = 20; // any 64-bit value
-
-    struct Item {
-        const ObjectJson* json = nullptr;
-        PaddedText<kDigits> digits; // the value
-    };
-
-    void writeItems(const std::vector<Item>& items)
-    {
-        JsonWriter& w = m_writer;
-        w.StartArray();
-        for (const Item& item : items) {
-            w.beginValue(rapidjson::kObjectType);
-            w.append(item.json->head);
-            w.append(item.digits.view());
-            w.append(item.json->middle);
-            w.append(item.digits.view());
-            w.append(ObjectJson::kEnd);
-            w.endValue();
-        }
-        w.EndArray();
-    }
-
-    // The current gem's object, made once for each of the 56 stones.
-    const ObjectJson& gemJson(const GemGenerator& gem)
-    {
-        auto& json = m_gemJson[gem.GemClass % m_gemJson.size()][gem.StoneType % 16];
-        if (!json) {
-            const ObjectJson::Text texts[] = {{"stone", gem.GetStoneName()},
-                                              {"description", gem.GetStoneDescription()},
-                                              {"class", gem.GetGemClass()}};
-            json.emplace(texts,
-                         m_roller.catalogue().GemLinePrefix(gem.GemClass, gem.StoneType).view());
-        }
-        return *json;
-    }
-    // An art kind's object, made once for each kind.
-    const ObjectJson& artJson(std::string_view kind)
-    {
-        auto found = m_artJson.find(kind);
-        if (found == m_artJson.end()) {
-            const ObjectJson::Text texts[] = {{"kind", kind}};
-            const std::string prefix = std::string(kLinePrefix) + std::string(kind) + " worth ";
-            found = m_artJson.try_emplace(std::string(kind), texts, prefix).first;
-        }
-        return found->second;
-    }
-    std::vector<Item>& items(LineList list)
-    {
-        return list == LineList::GemsListMemo ? m_gems : m_art;
-    }
 
     void key(std::string_view name)
     {
@@ -480,17 +351,12 @@ private:
         m_buffer.Clear();
     }
 
-    TreasureRoller& m_roller;
     std::ostream& m_out;
     char m_letter = ' ';
-    // Kept between rolls so their capacity is reused.
-    std::vector<Item> m_gems;
-    std::vector<Item> m_art;
-    // Objects are made on first use and never move: items point to them.
-    std::array<std::array<std::optional<ObjectJson>, 16>, GemCatalogue::kClassCount + 1> m_gemJson;
-    std::map<std::string, ObjectJson, std::less<>> m_artJson;
+    HoardCollector m_values;
+    HoardText m_text;
     rapidjson::StringBuffer m_buffer;
-    JsonWriter m_writer{m_buffer};
+    rapidjson::Writer<rapidjson::StringBuffer> m_writer{m_buffer};
 };
 
 // Mean, least and greatest of one figure over all rolls.
@@ -511,22 +377,16 @@ struct Spread {
 // hoards at a time, so nothing here allocates or copies per line.
 class StatsReport : public RollReport {
 public:
-    StatsReport(const RollOptions& options, TreasureRoller& roller, std::ostream& out)
-        : m_options(options), m_roller(roller), m_out(out)
+    StatsReport(const RollOptions& options, std::ostream& out) : m_options(options), m_out(out) {}
+
+    void removeAllLines(LineList list) override
     {
+        (list == LineList::GemsListMemo ? m_gems : m_art) = 0;
     }
-
-    // The rolls build no text for it: the worth of their gems and art
-    // objects comes from the roller.
-    bool keepsText() const override { return false; }
-    void removeAllLines(LineList) override {}
-    void appendLine(LineList, std::string_view) override {}
-    void setText(TextField, std::string_view) override {}
-
-    void beginRoll(std::uint64_t, char) override {}
-    void endRoll() override
+    void appendGem(const Gem& gem) override { m_gems += gem.Value; }
+    void appendArtObject(const ArtObject& artObject) override { m_art += artObject.Value; }
+    void showHoard(const Hoard& hoard) override
     {
-        const Hoard& hoard = m_roller.hoard();
         ++m_rolls;
         m_copper.add(hoard.Copper);
         m_silver.add(hoard.Silver);
@@ -537,16 +397,15 @@ public:
         if (hoard.MagicItems != "No")
             ++m_magic;
         // In copper pieces, so every sum stays whole.
-        const std::int64_t coins = std::int64_t{hoard.Copper} + 10 * std::int64_t{hoard.Silver} +
-                                   100 * std::int64_t{hoard.Gold} +
-                                   500 * std::int64_t{hoard.Platinum};
-        const std::int64_t gems = m_roller.gemGold();
-        const std::int64_t art = m_roller.artGold();
+        const std::int64_t coins = CoinsInCopper(hoard);
         m_coinValue.add(coins);
-        m_gemValue.add(100 * gems);
-        m_artValue.add(100 * art);
-        m_hoardValue.add(coins + 100 * (gems + art));
+        m_gemValue.add(100 * m_gems);
+        m_artValue.add(100 * m_art);
+        m_hoardValue.add(coins + 100 * (m_gems + m_art));
     }
+
+    void beginRoll(std::uint64_t, char) override {}
+    void endRoll() override {}
 
     void finish() override
     {
@@ -620,8 +479,10 @@ private:
     }
 
     const RollOptions& m_options;
-    TreasureRoller& m_roller;
     std::ostream& m_out;
+    // The worth of the roll in progress, in gold.
+    std::int64_t m_gems = 0;
+    std::int64_t m_art = 0;
     std::uint64_t m_rolls = 0;
     std::uint64_t m_magic = 0;
     Spread m_copper, m_silver, m_gold, m_platinum, m_gemCount, m_artCount;
@@ -630,44 +491,20 @@ private:
 
 } // namespace
 
-ArtLine readArtLine(std::string_view line)
-{
-    constexpr std::string_view worth = " worth ";
-    constexpr std::string_view gold = " gold.";
-    constexpr std::size_t kMaxDigits = 9; // keeps the value within 32 bits
-    // Read from the end, where the value stands at a fixed place.
-    std::size_t at = line.ends_with(gold) ? line.size() - gold.size() : 0;
-    const std::size_t digitsEnd = at;
-    ArtLine art;
-    for (std::uint32_t scale = 1; at > 0 && digitsEnd - at < kMaxDigits; scale *= 10) {
-        const char c = line[at - 1];
-        if (c < '0' || c > '9')
-            break;
-        art.value += static_cast<std::uint32_t>(c - '0') * scale;
-        --at;
-    }
-    const std::string_view head = line.substr(0, at);
-    if (at == digitsEnd || !head.ends_with(worth) || !head.starts_with(kLinePrefix) ||
-        head.size() < kLinePrefix.size() + worth.size())
-        throw std::runtime_error("unexpected art line: " + std::string(line));
-    art.kind = head.substr(kLinePrefix.size(), head.size() - worth.size() - kLinePrefix.size());
-    return art;
-}
-
 std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRoller& roller,
                                        std::ostream& out)
 {
     switch (options.mode) {
     case OutputMode::Json:
-        return std::make_unique<JsonReport>(roller, out);
+        return std::make_unique<JsonReport>(out);
     case OutputMode::Stats:
-        return std::make_unique<StatsReport>(options, roller, out);
+        return std::make_unique<StatsReport>(options, out);
     case OutputMode::Trace:
         return std::make_unique<TraceReport>(roller, out);
     case OutputMode::Text:
         break;
     }
-    return std::make_unique<TextReport>(roller, out);
+    return std::make_unique<TextReport>(out);
 }
 
 } // namespace gildmere::cli

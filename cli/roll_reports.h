@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <string_view>
 
 #include "cli/roll_options.h"
 #include "engine/roll_outputs.h"
@@ -26,17 +25,10 @@ public:
     virtual void finish() {}
 };
 
-// The report of `options.mode`. It reads the hoard and the current gem from
-// `roller`, and in trace mode attaches itself as the roller's trace while it
-// lives.
+// The report of `options.mode`. It takes each roll's values as the roll
+// hands them out, and in trace mode attaches itself as the roller's trace
+// while it lives.
 std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRoller& roller,
                                        std::ostream& out);
-
-// An art line, "» KIND worth VALUE gold.", read back.
-struct ArtLine {
-    std::string_view kind;
-    std::uint32_t value = 0;
-};
-ArtLine readArtLine(std::string_view line);
 
 } // namespace gildmere::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,27 @@ struct Hoard {
     std::uint16_t GemCount = 0;
     std::uint16_t ArtCount = 0;
     std::string MagicItems;
+
+    friend bool operator==(const Hoard&, const Hoard&) = default;
+};
+
+// One gem as rolled: its class and its stone within the class, both 1-based
+// as the gem rolls give them, and its value in gold.
+struct Gem {
+    std::uint8_t GemClass = 0;
+    std::uint8_t StoneType = 0;
+    std::int16_t Value = 0;
+
+    friend bool operator==(const Gem&, const Gem&) = default;
+};
+
+// One art object as rolled: its kind, 1-based as the kind roll gives it, and
+// its value in gold.
+struct ArtObject {
+    std::uint8_t Kind = 0;
+    std::uint16_t Value = 0;
+
+    friend bool operator==(const ArtObject&, const ArtObject&) = default;
 };
 
 } // namespace gildmere

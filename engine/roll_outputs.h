@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string_view>
+#include <cstddef>
+
+#include "engine/hoard.h"
 
 namespace gildmere {
 
@@ -15,19 +17,24 @@ enum class TextField {
     ArtLabel,
     MagicItemLabel,
 };
+inline constexpr std::size_t kTextFieldCount = 7;
+inline constexpr TextField kTextFields[kTextFieldCount] = {
+    TextField::CopperLabel, TextField::SilverLabel, TextField::GoldLabel,
+    TextField::PlatinumLabel, TextField::GemLabel,  TextField::ArtLabel,
+    TextField::MagicItemLabel,
+};
 
-// What a roll writes to: the window, the batch command and the tests each
-// hold the outputs their own way. Texts are UTF-8.
+// What a roll hands out, as values, in the order it rolls them: the lists
+// are emptied, each gem and art object arrives as soon as it is rolled, and
+// the hoard comes last, once the whole roll went through. A roll that fails
+// part-way has handed out what it rolled before the failure and no hoard.
 class RollOutputs {
 public:
     virtual ~RollOutputs() = default;
-    // Outputs that keep no text (a summary, which reads the hoard) say so:
-    // the roll then makes the same draws and the same values, and builds no
-    // line and no field text.
-    virtual bool keepsText() const { return true; }
     virtual void removeAllLines(LineList list) = 0;
-    virtual void appendLine(LineList list, std::string_view line) = 0;
-    virtual void setText(TextField field, std::string_view text) = 0;
+    virtual void appendGem(const Gem& gem) = 0;
+    virtual void appendArtObject(const ArtObject& artObject) = 0;
+    virtual void showHoard(const Hoard& hoard) = 0;
 };
 
 } // namespace gildmere

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "engine/hoard.h"
+
 namespace gildmere {
 
 // Hooks that show why a hoard came out as it did. The roll calls them only
@@ -19,12 +21,13 @@ public:
     virtual void portionDice(std::string_view portion, int dice, int sides,
                              std::span<const std::uint8_t> faces, int multiplier, int value) = 0;
     // One gem: class roll, stone draw (0..stoneRange-1, 0 counting as 1),
-    // variation roll, raise die, cut die and the value they give.
-    virtual void gem(int classRoll, int gemClass, std::uint32_t stoneRange, std::uint32_t stoneDraw,
-                     int variation, int raise, int cut, int value) = 0;
-    // One art object: band roll, value dice with their multiplier, kind roll.
+    // variation roll, raise die, cut die and the gem they give.
+    virtual void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw,
+                     int variation, int raise, int cut, const Gem& gem) = 0;
+    // One art object: band roll, value dice with their multiplier, and the
+    // object, whose kind is the kind roll.
     virtual void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
-                           int multiplier, int value, int kindRoll) = 0;
+                           int multiplier, const ArtObject& artObject) = 0;
 };
 
 } // namespace gildmere

@@ -296,19 +296,22 @@ public:
         FUZZ_CHECK(faces.size() == static_cast<std::size_t>(dice));
         FUZZ_CHECK(static_cast<long long>(sumOf(faces, sides)) * multiplier == value);
     }
-    void gem(int classRoll, int gemClass, std::uint32_t stoneRange, std::uint32_t stoneDraw,
-             int variation, int raise, int cut, int) override
+    void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
+             int raise, int cut, const Gem& gem) override
     {
         ++gems;
+        const int gemClass = gem.GemClass;
         FUZZ_CHECK(classRoll >= 1 && classRoll <= 100 && gemClass >= 1 && gemClass <= 6);
         FUZZ_CHECK(stoneDraw < stoneRange);
         FUZZ_CHECK(variation >= 1 && variation <= 6 && raise >= 1 && raise <= 6 && cut >= 1 &&
                    cut <= 4);
     }
     void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
-                   int multiplier, int value, int kindRoll) override
+                   int multiplier, const ArtObject& artObject) override
     {
         ++artObjects;
+        const int kindRoll = artObject.Kind;
+        const int value = artObject.Value;
         FUZZ_CHECK(bandRoll >= 1 && bandRoll <= 100 && kindRoll >= 1 && kindRoll <= 35);
         FUZZ_CHECK(faces.size() == static_cast<std::size_t>(dice));
         FUZZ_CHECK(sumOf(faces, sides) * multiplier == value);

@@ -92,42 +92,36 @@ constexpr std::array<std::uint16_t, GemCatalogue::kClassCount> kBaseValues{
     10, 50, 100, 500, 1000, 5000,
 };
 
-using LinePrefix = GemCatalogue::LinePrefix;
-
-constexpr LinePrefix linePrefix(std::string_view name, std::string_view description,
-                                std::string_view className)
+std::size_t classIndex(int gemClass)
 {
-    return joinPadded<LinePrefix::kCapacity>(
-        {"\u00BB ", name, " which is a ", description, " ", className, " stone worth "});
+    if (gemClass < 1 || gemClass > GemCatalogue::kClassCount)
+        throw RangeError();
+    return static_cast<std::size_t>(gemClass - 1);
 }
 
 } // namespace
 
-constinit const std::array<LinePrefix, GemCatalogue::kStoneTotal> GemCatalogue::s_linePrefixes =
-    [] {
-        std::array<LinePrefix, kStoneTotal> prefixes{};
-        std::size_t i = 0;
-        for (std::size_t c = 0; c < kClassCount; ++c) {
-            if (kStoneTables[c].size() != kStoneCounts[c] || i != kFirstStone[c])
-                throw "the stone counts do not match the stone tables";
-            for (const auto& stone : kStoneTables[c])
-                prefixes[i++] = linePrefix(stone.name, stone.description, kClassNames[c]);
-        }
-        if (i != kStoneTotal)
-            throw "the stone total does not match the stone tables";
-        return prefixes;
-    }();
-
-constinit const GemCatalogue::LinePrefix GemCatalogue::s_emptyLinePrefix = linePrefix({}, {}, {});
-
-void GemCatalogue::AssignGemValues()
+std::string_view GemCatalogue::GemClassName(int gemClass)
 {
-    GemClassNames = kClassNames;
-    BaseValues = kBaseValues;
-    std::copy(BaseValues.begin(), BaseValues.end(), m_paddedBaseValues.begin() + 1);
-    m_stones = kStoneTables;
-    m_linePrefixes = s_linePrefixes.data();
-    m_filled = true;
+    return kClassNames[classIndex(gemClass)];
+}
+
+std::uint16_t GemCatalogue::BaseValue(int gemClass)
+{
+    return kBaseValues[classIndex(gemClass)];
+}
+
+std::span<const GemCatalogue::Stone> GemCatalogue::Stones(int gemClass)
+{
+    return kStoneTables[classIndex(gemClass)];
+}
+
+const GemCatalogue::Stone& GemCatalogue::StoneOf(int gemClass, int stone)
+{
+    const auto stones = Stones(gemClass);
+    if (stone < 1 || static_cast<std::size_t>(stone) > stones.size())
+        throw RangeError();
+    return stones[static_cast<std::size_t>(stone - 1)];
 }
 
 } // namespace gildmere

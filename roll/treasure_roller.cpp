@@ -1,7 +1,5 @@
 #include "roll/treasure_roller.h"
 
-#include <charconv>
-
 #include "art/art_objects.h"
 #include "engine/range_error.h"
 #include "engine/roll_outputs.h"
@@ -10,9 +8,8 @@
 namespace gildmere {
 
 TreasureRoller::TreasureRoller(std::uint32_t randomState, const TreasureTypeRows& table)
-    : m_random(randomState), m_table(table), m_gems(m_random, m_catalogue)
+    : m_random(randomState), m_table(table), m_gems(m_random)
 {
-    AssignGemValues();
 }
 
 void TreasureRoller::setTrace(RollTrace* trace)
@@ -25,17 +22,6 @@ std::uint16_t TreasureRoller::rollPortion(std::string_view name, const PortionRo
 {
     // Chance is a 16-bit field but the percentile test takes 8 bits signed.
     const int chance = checkedNarrow<std::int8_t>(portion.Chance);
-    // Any row of the table that can pass takes the path without a branch on
-    // the test (a portion that never passes costs one draw either way); a
-    // broken row or a trace takes the one that checks and logs every die.
-    constexpr unsigned kMaxFastDice = 5; // the most any row of the table rolls
-    if (!m_trace && chance > 0 && portion.Dice >= 1 && portion.Dice <= kMaxFastDice &&
-        portion.Sides >= 1 && portion.Sides <= 254 &&
-        std::uint32_t{portion.Dice} * portion.Sides * portion.Multiplier <= 65535u)
-        return static_cast<std::uint16_t>(
-            m_random.DieRollUpToIfPercent<kMaxFastDice>(chance, portion.Dice, portion.Sides) *
-            portion.Multiplier);
-
     m_random.clearFaceLog();
     const bool passed = m_random.RollPercent(chance);
     if (m_trace)
@@ -89,29 +75,9 @@ void TreasureRoller::Roll(char letter, RollOutputs& outputs)
     outputs.removeAllLines(LineList::GemsListMemo);
     outputs.removeAllLines(LineList::ArtListMemo);
     GetTreasureType(letter);
-    const int gemGold = m_gems.GetGems(m_hoard.GemCount, outputs, m_trace);
-    const int artGold = GetArtObjects(m_random, m_hoard.ArtCount, outputs, m_trace);
-    m_gemGold = gemGold;
-    m_artGold = artGold;
-    if (!outputs.keepsText())
-        return;
-
-    char buffer[8];
-    outputs.setText(TextField::CopperLabel, CountText(m_hoard.Copper, buffer));
-    outputs.setText(TextField::SilverLabel, CountText(m_hoard.Silver, buffer));
-    outputs.setText(TextField::GoldLabel, CountText(m_hoard.Gold, buffer));
-    outputs.setText(TextField::PlatinumLabel, CountText(m_hoard.Platinum, buffer));
-    outputs.setText(TextField::GemLabel, CountText(m_hoard.GemCount, buffer));
-    outputs.setText(TextField::ArtLabel, CountText(m_hoard.ArtCount, buffer));
-    outputs.setText(TextField::MagicItemLabel, m_hoard.MagicItems);
-}
-
-std::string_view CountText(std::uint16_t value, char (&buffer)[8])
-{
-    if (value == 0)
-        return " ";
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return {buffer, static_cast<std::size_t>(end - buffer)};
+    m_gems.GetGems(m_hoard.GemCount, outputs, m_trace);
+    GetArtObjects(m_random, m_hoard.ArtCount, outputs, m_trace);
+    outputs.showHoard(m_hoard);
 }
 
 } // namespace gildmere

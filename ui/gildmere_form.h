@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "engine/roll_outputs.h"
+#include "roll/hoard_text.h"
 #include "engine/treasure_type_table.h"
 #include "layout/window_layout.h"
 #include "roll/treasure_roller.h"
@@ -43,7 +43,7 @@ protected:
 private:
     // The roll writes the fields straight into the window's controls; list
     // lines are gathered and shown together when the handler ends.
-    class Outputs : public RollOutputs {
+    class Outputs : public TextOutputs {
     public:
         void removeAllLines(LineList list) override;
         void appendLine(LineList list, std::string_view line) override;

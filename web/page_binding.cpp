@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/roll_outputs.h"
+#include "roll/hoard_text.h"
 #include "layout/window_layout.h"
 #include "roll/treasure_roller.h"
 #include "web/roll_table.h"
@@ -30,7 +30,7 @@ constexpr std::size_t kOutputCount = kFieldCount + kListCount;
 // The nine outputs as texts, in the order of the controls that show them.
 // The page copies only those that changed, after the presses, so a long run
 // of presses from a link touches each control once.
-class PageOutputs final : public RollOutputs
+class PageOutputs final : public TextOutputs
 {
 public:
     PageOutputs()

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/roll_outputs.h"
+#include "roll/hoard_text.h"
 #include "layout/window_layout.h"
 #include "roll/treasure_roller.h"
 #include "win/control_ids.h"
@@ -125,7 +125,7 @@ Form* formOf(HWND anyWindowOfIt)
 // The roll button's state, kept in its window's user data.
 enum RollButtonState : LONG_PTR { Hover = 1, Pressed = 2 };
 
-class Form final : public RollOutputs
+class Form final : public TextOutputs
 {
 public:
     Form(HINSTANCE instance, const TreasureTypeRows& table)
@@ -143,7 +143,7 @@ public:
     void paintTurnedLabel(HWND label, HDC dc) const;
     void reportError(const std::string& message);
 
-    // RollOutputs
+    // TextOutputs
     void removeAllLines(LineList list) override;
     void appendLine(LineList list, std::string_view line) override;
     void setText(TextField field, std::string_view text) override;

@@ -88,8 +88,10 @@ TEST(ArtObjects, EveryRollFindsItsBand)
 TEST(ArtObjects, KindsByRollAsTheRulesWriteThem)
 {
     ASSERT_EQ(ArtKindTable.size(), std::size(kKindsAsWritten));
-    for (std::size_t k = 0; k < ArtKindTable.size(); ++k)
-        EXPECT_EQ(ArtKindTable[k], kKindsAsWritten[k]) << "kind roll " << k + 1;
+    for (int kind = 1; kind <= 35; ++kind)
+        EXPECT_EQ(ArtKindName(kind), kKindsAsWritten[kind - 1]) << "kind roll " << kind;
+    for (const int outside : {0, 36, -1})
+        EXPECT_THROW(ArtKindName(outside), RangeError) << outside;
 }
 
 // Object by object as real rolls make them: the line names the kind of its
@@ -138,8 +140,7 @@ TEST(ArtObjects, FirstObjectsOfAAfterSixtyTwoDraws)
     for (int i = 0; i < 62; ++i)
         random.RandomBelow(1);
     RecordingOutputs out;
-    std::string scratch;
-    GetArtObjects(random, 3, out, scratch);
+    GetArtObjects(random, 3, out);
     EXPECT_EQ(out.artLines, (std::vector<std::string>{"» Talisman worth 900 gold.",
                                                       "» Crown worth 1000 gold.",
                                                       "» Painting worth 70 gold."}));
@@ -150,10 +151,9 @@ TEST(ArtObjects, CountLimits)
 {
     RandomSource random(9);
     RecordingOutputs out;
-    std::string scratch;
-    GetArtObjects(random, 0, out, scratch);
+    GetArtObjects(random, 0, out);
     EXPECT_TRUE(out.artLines.empty());
-    EXPECT_THROW(GetArtObjects(random, 256, out, scratch), RangeError);
+    EXPECT_THROW(GetArtObjects(random, 256, out), RangeError);
     EXPECT_TRUE(out.artLines.empty());
     EXPECT_EQ(random.draws(), 0u);
 }
@@ -162,12 +162,11 @@ TEST(ArtObjects, LinesAreWellFormedAndValuesFitTheirBands)
 {
     RandomSource random(4242);
     RecordingOutputs out;
-    std::string scratch;
     bool saw12000 = false;
     for (int round = 0; round < 2000; ++round) {
         out.artLines.clear();
         const auto before = random.draws();
-        GetArtObjects(random, 20, out, scratch);
+        GetArtObjects(random, 20, out);
         ASSERT_EQ(out.artLines.size(), 20u);
         const auto used = random.draws() - before;
         ASSERT_GE(used, 20u * 3u);

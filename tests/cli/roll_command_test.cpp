@@ -176,40 +176,6 @@ TEST(RollCommand, JsonShowsTheLinesOfTheTextInEveryHoard)
     EXPECT_EQ(jsonLines, textLines);
 }
 
-// The JSON of a gem or art object is made once for its stone or kind and
-// takes the value's digits; a line that is not that stone's or kind's line
-// for the value would come out wrong, so it fails the roll instead.
-TEST(RollCommand, JsonRefusesALineItWouldNotShow)
-{
-    TreasureRoller roller;
-    std::ostringstream out;
-    RollOptions options;
-    options.mode = OutputMode::Json;
-    const auto report = makeReport(options, roller, out);
-    report->beginRoll(1, 'A');
-    roller.Roll('A', *report);
-    ASSERT_GT(roller.hoard().GemCount, 0);
-
-    const GemGenerator& gem = roller.gems();
-    const std::string prefix(roller.catalogue().GemLinePrefix(gem.GemClass, gem.StoneType).view());
-    const std::string otherStone(roller.catalogue().GemLinePrefix(gem.GemClass % 6 + 1, 1).view());
-    const std::string value = std::to_string(gem.GemValue);
-    EXPECT_NO_THROW(report->appendLine(LineList::GemsListMemo, prefix + value + " gold."));
-    for (const std::string& line : {prefix + value + "1 gold.", prefix + "0" + value + " gold.",
-                                    prefix + value + " gold", otherStone + value + " gold."}) {
-        SCOPED_TRACE(line);
-        EXPECT_THROW(report->appendLine(LineList::GemsListMemo, line), std::runtime_error);
-    }
-    EXPECT_NO_THROW(report->appendLine(LineList::ArtListMemo, "\u00BB Crown worth 100 gold."));
-    EXPECT_THROW(report->appendLine(LineList::ArtListMemo, "\u00BB Crown worth 0100 gold."),
-                 std::runtime_error);
-    report->endRoll();
-    report->finish();
-    EXPECT_NE(out.str().find(R"({"kind":"Crown","value":100,"line":"» Crown worth 100 gold."}]})"),
-              std::string::npos)
-        << out.str();
-}
-
 // Over thousands of hoards of every type, one after another: each total
 // above a list is the sum of the values in the lines under it, each list has
 // as many lines as its count, and a hoard with none shows no list.
@@ -321,10 +287,11 @@ TEST(RollCommand, CountAndSeedRollOneSequence)
         EXPECT_EQ(json::parse(jsonLines[i])["type"], i % 2 ? "Z" : "A");
 }
 
-// The summary's figures, recomputed from the JSON of the same rolls.
-TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
+// The summary's figures, recomputed from the JSON of the same rolls: over
+// types whose counts can be 0, and over types whose counts never are, where a
+// least value that starts at 0 would show.
+void expectStatsAgreeWithRolls(const Args& rolls, int expectedHoards, const std::string& header)
 {
-    const Args rolls = {"--seed", "12345", "--count", "40", "AHZ"};
     Args jsonArgs = rolls;
     jsonArgs.insert(jsonArgs.begin(), "--json");
     Args statsArgs = rolls;
@@ -364,13 +331,13 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
         values["Art objects"].add(art);
         values["Whole hoard"].add(coins + gems + art);
     }
-    ASSERT_EQ(hoards, 120);
+    ASSERT_EQ(hoards, expectedHoards);
 
     const RollRun stats = run(statsArgs);
     ASSERT_EQ(stats.status, kExitOk) << stats.err;
     const auto lines = linesOf(stats.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "Summary of 120 rolls: types AHZ, 40 times, seed 12345");
+    EXPECT_EQ(lines[0], header);
 
     // Reads "LABEL  mean  min  max" rows of the section under `title`.
     auto section = [&](const std::string& title) {
@@ -415,6 +382,25 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
     }
     EXPECT_NE(stats.out.find("1 platinum as 5 gold, 10 silver as 1 gold and 100 copper as 1 gold"),
               std::string::npos);
+}
+
+TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
+{
+    {
+        SCOPED_TRACE("AHZ");
+        expectStatsAgreeWithRolls({"--seed", "12345", "--count", "40", "AHZ"}, 120,
+                                  "Summary of 120 rolls: types AHZ, 40 times, seed 12345");
+    }
+    {
+        SCOPED_TRACE("J"); // copper every time, at least 3
+        expectStatsAgreeWithRolls({"--count", "200", "J"}, 200,
+                                  "Summary of 200 rolls: type J, 200 times, seed 0");
+    }
+    {
+        SCOPED_TRACE("W"); // gold and platinum every time
+        expectStatsAgreeWithRolls({"--seed", "7", "--count", "100", "W"}, 100,
+                                  "Summary of 100 rolls: type W, 100 times, seed 7");
+    }
 }
 
 TEST(RollCommand, TraceShowsEveryDrawOfTheFirstRollOfA)

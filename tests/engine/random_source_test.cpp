@@ -97,65 +97,22 @@ TEST(RandomSource, RollPercentTakesOneDrawWhateverTheChance)
     }
 }
 
-// The rolls without a branch on their dice count are the plain ones, draw
-// for draw: the same sum, the same state after, the same number of draws, for
-// every count they take and a spread of sides, chances and states.
-TEST(RandomSource, RollsWithoutBranchesMatchThePlainOnes)
+// A trace reads the faces as counted; logging them changes no draw.
+TEST(RandomSource, LoggedFacesAreTheDiceAsCounted)
 {
-    const unsigned sidesCases[] = {1, 3, 6, 10, 100, 254};
-    const int chanceCases[] = {-128, -1, 0, 1, 25, 50, 99, 100, 127};
-    for (std::uint32_t seed : {0u, 1u, 606u, 0x80000000u, 0xFFFFFFFFu}) {
-        RandomSource fast(seed), plain(seed);
-        for (int round = 0; round < 300; ++round) {
-            for (unsigned count = 1; count <= 8; ++count) {
-                for (const unsigned sides : sidesCases) {
-                    ASSERT_EQ(fast.DieRollUpTo<8>(count, sides),
-                              plain.DieRoll(static_cast<int>(count), static_cast<int>(sides)))
-                        << count << "d" << sides << " from seed " << seed;
-                    ASSERT_EQ(fast.state(), plain.state());
-                    ASSERT_EQ(fast.draws(), plain.draws());
-
-                    const int chance = chanceCases[(round + count) % std::size(chanceCases)];
-                    const std::int16_t expected =
-                        plain.RollPercent(chance)
-                            ? plain.DieRoll(static_cast<int>(count), static_cast<int>(sides))
-                            : std::int16_t{0};
-                    ASSERT_EQ(fast.DieRollUpToIfPercent<8>(chance, count, sides), expected)
-                        << "chance " << chance << ", " << count << "d" << sides;
-                    ASSERT_EQ(fast.state(), plain.state());
-                    ASSERT_EQ(fast.draws(), plain.draws());
-                }
-            }
-        }
-    }
-    // States taken at once are the states of draws one after another.
-    RandomSource taken(12345), stepped(12345);
-    for (int round = 0; round < 1000; ++round) {
-        const auto states = taken.TakeStates<5>();
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            const std::uint32_t n = 2u + static_cast<std::uint32_t>(round + i * 37) % 254u;
-            ASSERT_EQ(RandomSource::BelowFrom(states[i], n), stepped.RandomBelow(n));
-            ASSERT_EQ(stepped.state(), states[i]);
-        }
-        ASSERT_EQ(taken.state(), stepped.state());
-        ASSERT_EQ(taken.draws(), stepped.draws());
-    }
-    for (const unsigned sides : sidesCases) {
-        RandomSource plain(0x9E3779B9u);
-        for (int round = 0; round < 1000; ++round) {
-            const std::uint32_t state = plain.state() * RandomSource::kMultiplier + 1u;
-            ASSERT_EQ(RandomSource::DieFrom(state, sides),
-                      plain.DieRoll(1, static_cast<int>(sides)));
-        }
-    }
-
-    // With the faces logged they take the plain path and log the same faces.
     RandomSource logged(99), plain(99);
     logged.setFaceLogging(true);
-    plain.setFaceLogging(true);
-    EXPECT_EQ(logged.DieRollUpTo<5>(4, 6), plain.DieRoll(4, 6));
-    EXPECT_EQ(logged.loggedFaces(), plain.loggedFaces());
+    const int sum = logged.DieRoll(40, 6);
+    EXPECT_EQ(sum, plain.DieRoll(40, 6));
     EXPECT_EQ(logged.state(), plain.state());
+    ASSERT_EQ(logged.loggedFaces().size(), 40u);
+    int total = 0;
+    for (const auto face : logged.loggedFaces()) {
+        EXPECT_GE(face, 1); // a face of 0 is logged as the 1 it counts as
+        EXPECT_LE(face, 6);
+        total += face;
+    }
+    EXPECT_EQ(total, sum);
 }
 
 // Every way DieRoll and RollPercent can fail, and how many draws each leaves.

@@ -13,6 +13,7 @@
 #include "engine/roll_outputs.h"
 #include "gems/gem_catalogue.h"
 #include "gems/gem_generation.h"
+#include "roll/rolled_hoard.h"
 #include "tests/support/recording_outputs.h"
 #include "tests/support/recording_trace.h"
 
@@ -23,30 +24,30 @@ using testing::RecordingOutputs;
 using testing::RecordingTrace;
 
 struct GemFixture : ::testing::Test {
-    GemFixture() { catalogue.AssignGemValues(); }
-    GemCatalogue catalogue;
     RandomSource random;
-    GemGenerator gems{random, catalogue};
+    GemGenerator gems{random};
     RecordingOutputs out;
 };
 
-TEST(GemCatalogue, EmptyUntilAssigned)
+TEST(GemCatalogue, ClassesAndBaseValues)
 {
-    GemCatalogue catalogue;
-    EXPECT_FALSE(catalogue.filled());
-    EXPECT_EQ(catalogue.BaseValue(5), 0);
-    catalogue.AssignGemValues();
-    EXPECT_EQ(catalogue.GemClassName(5), "gem");
-    EXPECT_EQ(catalogue.BaseValue(5), 1000);
-    EXPECT_EQ(catalogue.GemClassName(6), "jewel");
-    EXPECT_EQ(catalogue.BaseValue(6), 5000);
-    EXPECT_EQ(catalogue.GemClassName(2).size(), 13u);
+    const std::pair<std::string_view, int> classes[] = {
+        {"ornamental", 10}, {"semi-precious", 50}, {"fancy", 100},
+        {"precious", 500},  {"gem", 1000},         {"jewel", 5000},
+    };
+    for (int gemClass = 1; gemClass <= GemCatalogue::kClassCount; ++gemClass) {
+        EXPECT_EQ(GemCatalogue::GemClassName(gemClass), classes[gemClass - 1].first);
+        EXPECT_EQ(GemCatalogue::BaseValue(gemClass), classes[gemClass - 1].second);
+    }
+    for (const int outside : {0, 7, -1}) {
+        EXPECT_THROW(GemCatalogue::GemClassName(outside), RangeError);
+        EXPECT_THROW(GemCatalogue::BaseValue(outside), RangeError);
+        EXPECT_THROW(GemCatalogue::Stones(outside), RangeError);
+    }
 }
 
 TEST(GemCatalogue, StonesByNumber)
 {
-    GemCatalogue catalogue;
-    catalogue.AssignGemValues();
     struct Case {
         int gemClass;
         int stone;
@@ -64,46 +65,20 @@ TEST(GemCatalogue, StonesByNumber)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto stones = catalogue.Stones(c.gemClass);
-        ASSERT_EQ(static_cast<int>(stones.size()), GemCatalogue::stoneCount(c.gemClass));
-        EXPECT_EQ(stones[c.stone - 1].name, c.name);
-        EXPECT_EQ(stones[c.stone - 1].description, c.description);
+        EXPECT_EQ(GemCatalogue::StoneOf(c.gemClass, c.stone).name, c.name);
+        EXPECT_EQ(GemCatalogue::StoneOf(c.gemClass, c.stone).description, c.description);
+    }
+    const int counts[] = {12, 13, 11, 6, 6, 8};
+    for (int gemClass = 1; gemClass <= GemCatalogue::kClassCount; ++gemClass) {
+        ASSERT_EQ(GemCatalogue::stoneCount(gemClass), counts[gemClass - 1]);
+        EXPECT_THROW(GemCatalogue::StoneOf(gemClass, 0), RangeError);
+        EXPECT_THROW(GemCatalogue::StoneOf(gemClass, counts[gemClass - 1] + 1), RangeError);
     }
     // Three stones stand in classes 3 and 4 alike.
     for (auto [fancy, precious] : {std::pair{6, 2}, {9, 3}, {10, 5}}) {
-        EXPECT_EQ(catalogue.Stones(3)[fancy - 1].name, catalogue.Stones(4)[precious - 1].name);
-        EXPECT_EQ(catalogue.Stones(3)[fancy - 1].description,
-                  catalogue.Stones(4)[precious - 1].description);
-    }
-}
-
-// A gem line starts with what the current gem's three look-ups give, filled
-// or not; a stone outside its class fails as those look-ups do.
-TEST(GemCatalogue, LinePrefixesJoinStoneAndClass)
-{
-    for (const bool filled : {false, true}) {
-        SCOPED_TRACE(filled ? "filled" : "empty");
-        GemCatalogue catalogue;
-        if (filled)
-            catalogue.AssignGemValues();
-        RandomSource random;
-        GemGenerator gems(random, catalogue);
-        for (int gemClass = 1; gemClass <= GemCatalogue::kClassCount; ++gemClass) {
-            const int stones = GemCatalogue::stoneCount(gemClass);
-            for (int stone = 1; stone <= stones; ++stone) {
-                gems.GemClass = static_cast<std::uint8_t>(gemClass);
-                gems.StoneType = static_cast<std::uint8_t>(stone);
-                const std::string expected = "» " + std::string(gems.GetStoneName()) +
-                                             " which is a " +
-                                             std::string(gems.GetStoneDescription()) + " " +
-                                             std::string(gems.GetGemClass()) + " stone worth ";
-                EXPECT_EQ(catalogue.GemLinePrefix(gemClass, stone).view(), expected);
-            }
-            EXPECT_THROW(catalogue.GemLinePrefix(gemClass, 0), RangeError);
-            EXPECT_THROW(catalogue.GemLinePrefix(gemClass, stones + 1), RangeError);
-        }
-        EXPECT_THROW(catalogue.GemLinePrefix(0, 1), RangeError);
-        EXPECT_THROW(catalogue.GemLinePrefix(7, 1), RangeError);
+        EXPECT_EQ(GemCatalogue::StoneOf(3, fancy).name, GemCatalogue::StoneOf(4, precious).name);
+        EXPECT_EQ(GemCatalogue::StoneOf(3, fancy).description,
+                  GemCatalogue::StoneOf(4, precious).description);
     }
 }
 
@@ -134,7 +109,10 @@ TEST_F(GemFixture, ClassTableEdges)
     const std::pair<int, int> cases[] = {{1, 1},  {25, 1}, {26, 2}, {50, 2}, {51, 3},
                                          {70, 3}, {71, 4}, {90, 4}, {91, 5}, {99, 5},
                                          {100, 6}};
+    // Each case starts from a class other than the one it expects, so that a
+    // roll that maps to no class cannot pass by keeping the previous one.
     for (auto [roll, gemClass] : cases) {
+        gems.GemClass = static_cast<std::uint8_t>(gemClass % 6 + 1);
         gems.ConsultGemTable(static_cast<std::uint8_t>(roll));
         EXPECT_EQ(gems.GemClass, gemClass) << "roll " << roll;
     }
@@ -188,7 +166,7 @@ TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
         const double factorDown = static_cast<float>((10 - cut) * 0.1);
         switch (variation) {
         case 1:
-            return gemClass <= 4 ? int{catalogue.BaseValue(gemClass + 1)} : base + 5000;
+            return gemClass <= 4 ? int{GemCatalogue::BaseValue(gemClass + 1)} : base + 5000;
         case 2:
             return base * 2;
         case 3:
@@ -198,7 +176,7 @@ TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
         case 5:
             return static_cast<int>(std::nearbyint(base * 0.5));
         default:
-            return gemClass >= 2 ? int{catalogue.BaseValue(gemClass - 1)} : base - 5;
+            return gemClass >= 2 ? int{GemCatalogue::BaseValue(gemClass - 1)} : base - 5;
         }
     };
     // Every base for the variations that round; for those that take a
@@ -250,49 +228,26 @@ TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
     }
 }
 
-// Outputs that keep no text, as a summary's.
-class NoTextOutputs : public RollOutputs {
-public:
-    bool keepsText() const override { return false; }
-    void removeAllLines(LineList) override {}
-    void appendLine(LineList, std::string_view) override {}
-    void setText(TextField, std::string_view) override {}
-};
-
-// GetGems reads its values from a table worked out beforehand, and without
-// text takes each gem's five draws at once; the steps one by one must give
-// the same, before the catalogue is filled and after.
-TEST(GemGenerator, GemsMatchTheirStepsWhetherTheCatalogueIsFilledOrNot)
+// Each gem handed out is the current gem that its steps, one by one, leave.
+TEST(GemGenerator, HandsOutWhatItsStepsGive)
 {
-    GemCatalogue catalogue;
-    RandomSource textRandom(31337), sumRandom(31337), stepRandom(31337);
-    GemGenerator withText(textRandom, catalogue), summed(sumRandom, catalogue),
-        steps(stepRandom, catalogue);
-    RecordingOutputs out;
-    NoTextOutputs none;
-    for (int round = 0; round < 2000; ++round) {
-        if (round == 1000)
-            catalogue.AssignGemValues();
-        int expected = 0;
-        for (int i = 0; i < 20; ++i) {
-            steps.ConsultGemTable(static_cast<std::uint8_t>(stepRandom.DieRoll(1, 100)));
+    RandomSource rolled(31337), stepped(31337);
+    GemGenerator gems(rolled), steps(stepped);
+    HoardCollector out;
+    for (int round = 0; round < 200; ++round) {
+        out.removeAllLines(LineList::GemsListMemo);
+        gems.GetGems(20, out);
+        ASSERT_EQ(out.rolled.gems.size(), 20u);
+        for (const Gem& gem : out.rolled.gems) {
+            steps.ConsultGemTable(static_cast<std::uint8_t>(stepped.DieRoll(1, 100)));
             steps.GemBaseValue = static_cast<std::int16_t>(steps.GetBaseValue());
             steps.DetermineStoneType();
             steps.GemValue = steps.GetVariationValue();
-            expected += steps.GemValue;
+            ASSERT_EQ(gem, (Gem{steps.GemClass, steps.StoneType, steps.GemValue}))
+                << "round " << round;
         }
-        for (GemGenerator* gems : {&withText, &summed}) {
-            const int worth =
-                gems == &summed ? summed.GetGems(20, none) : withText.GetGems(20, out);
-            ASSERT_EQ(worth, expected) << "round " << round;
-            ASSERT_EQ(gems->GemValue, steps.GemValue);
-            ASSERT_EQ(gems->GemClass, steps.GemClass);
-            ASSERT_EQ(gems->StoneType, steps.StoneType);
-            ASSERT_EQ(gems->GemBaseValue, steps.GemBaseValue);
-        }
-        ASSERT_EQ(textRandom.state(), stepRandom.state());
-        ASSERT_EQ(sumRandom.state(), stepRandom.state());
-        ASSERT_EQ(sumRandom.draws(), stepRandom.draws());
+        ASSERT_EQ(rolled.state(), stepped.state());
+        ASSERT_EQ(rolled.draws(), stepped.draws());
     }
 }
 

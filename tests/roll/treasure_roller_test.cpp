@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/range_error.h"
@@ -128,55 +127,7 @@ TEST(Roll, EveryPressTakesExactlyTheDrawsItsDiceShow)
     roller.setTrace(nullptr);
 }
 
-// Outputs that keep no text, and count whatever text they are handed.
-class NoTextOutputs : public RollOutputs {
-public:
-    bool keepsText() const override { return false; }
-    void removeAllLines(LineList) override {}
-    void appendLine(LineList, std::string_view) override { ++texts; }
-    void setText(TextField, std::string_view) override { ++texts; }
-    int texts = 0;
-};
-
-// The worth in gold that a list's lines show, read from their ends.
-int goldOf(const Lines& lines)
-{
-    int gold = 0;
-    for (const auto& line : lines)
-        gold += std::stoi(line.substr(line.rfind(" worth ") + 7));
-    return gold;
-}
-
-// A roll without text is the same roll: same draws, same random state, same
-// hoard and the same worth of gems and art objects, with no text built.
-TEST(Roll, WithoutTextTheSameDrawsAndHoard)
-{
-    TreasureRoller full(606), bare(606);
-    RecordingOutputs shown;
-    NoTextOutputs summary;
-    for (int press = 0; press < 26 * 300; ++press) {
-        const char letter = static_cast<char>('A' + press % 26);
-        full.Roll(letter, shown);
-        bare.Roll(letter, summary);
-        ASSERT_EQ(bare.random().draws(), full.random().draws()) << "press " << press;
-        ASSERT_EQ(bare.random().state(), full.random().state());
-        const Hoard& a = full.hoard();
-        const Hoard& b = bare.hoard();
-        ASSERT_EQ(std::tie(a.Copper, a.Silver, a.Gold, a.Platinum, a.GemCount, a.ArtCount,
-                           a.MagicItems),
-                  std::tie(b.Copper, b.Silver, b.Gold, b.Platinum, b.GemCount, b.ArtCount,
-                           b.MagicItems));
-        ASSERT_EQ(full.gemGold(), goldOf(shown.gemLines));
-        ASSERT_EQ(full.artGold(), goldOf(shown.artLines));
-        ASSERT_EQ(bare.gemGold(), full.gemGold());
-        ASSERT_EQ(bare.artGold(), full.artGold());
-        ASSERT_EQ(bare.gems().GemValue, full.gems().GemValue);
-    }
-    EXPECT_EQ(summary.texts, 0);
-}
-
-// A traced roll checks and logs every die one at a time; an untraced one
-// takes the paths without branches on its dice. Both are the same roll.
+// Attaching a trace changes no draw and nothing shown.
 TEST(Roll, TracedAndUntracedRollsAgree)
 {
     TreasureRoller traced(4711), untraced(4711);
@@ -195,16 +146,6 @@ TEST(Roll, TracedAndUntracedRollsAgree)
         ASSERT_EQ(untracedOut.artLines, tracedOut.artLines);
     }
     traced.setTrace(nullptr);
-}
-
-TEST(CountText, OnlyZeroIsBlank)
-{
-    const std::pair<std::uint16_t, std::string> cases[] = {
-        {0, " "}, {1, "1"}, {10, "10"}, {100, "100"}, {1000, "1000"}, {65535, "65535"}};
-    for (const auto& [value, text] : cases) {
-        char buffer[8];
-        EXPECT_EQ(CountText(value, buffer), text);
-    }
 }
 
 // A roll that fails keeps what it did so far and leaves the fields alone.

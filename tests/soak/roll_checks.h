@@ -135,7 +135,6 @@ class RollChecker {
 public:
     RollChecker() : m_artDraws(artValueDraws())
     {
-        m_catalogue.AssignGemValues();
         for (std::size_t t = 0; t < TreasureTypeTable.size(); ++t) {
             const TreasureTypeRow& row = TreasureTypeTable[t];
             // Every test draws once; the most: every portion passes with all
@@ -233,9 +232,9 @@ public:
                 if (!m_seen.gemValues.contains({c, value}))
                     return "no " + std::string(kClassNames[static_cast<std::size_t>(c)]) +
                            " gem worth " + std::to_string(value);
-            for (std::size_t s = 0; s < m_catalogue.Stones(c + 1).size(); ++s)
+            for (std::size_t s = 0; s < GemCatalogue::Stones(c + 1).size(); ++s)
                 if (!m_seen.stones.contains({c, s}))
-                    return "never the stone " + std::string(m_catalogue.Stones(c + 1)[s].name);
+                    return "never the stone " + std::string(GemCatalogue::Stones(c + 1)[s].name);
         }
         for (std::size_t k = 0; k < ArtKindTable.size(); ++k)
             if (!m_seen.kinds.contains(k))
@@ -265,7 +264,7 @@ private:
                 continue;
             if (!kGemValues[static_cast<std::size_t>(c)].contains(value))
                 return false;
-            const auto stones = m_catalogue.Stones(c + 1);
+            const auto stones = GemCatalogue::Stones(c + 1);
             for (std::size_t s = 0; s < stones.size(); ++s) {
                 std::string_view rest = head;
                 if (consumeFront(rest, stones[s].name) && consumeFront(rest, " which is a ") &&
@@ -298,7 +297,6 @@ private:
         return false;
     }
 
-    GemCatalogue m_catalogue;
     std::map<int, std::pair<int, int>> m_artDraws;
     std::array<std::pair<long long, long long>, 26> m_drawRange{};
     std::array<std::string, 26> m_magicText;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/roll_outputs.h"
+#include "roll/hoard_text.h"
 
 namespace gildmere::testing {
 
 // Holds the nine outputs as plain values, the way a test wants to read them.
-class RecordingOutputs : public RollOutputs {
+class RecordingOutputs : public TextOutputs {
 public:
     void removeAllLines(LineList list) override { lines(list).clear(); }
     void appendLine(LineList list, std::string_view line) override

@@ -50,15 +50,16 @@ public:
         p.value = value;
         p.faces.assign(faces.begin(), faces.end());
     }
-    void gem(int classRoll, int gemClass, std::uint32_t stoneRange, std::uint32_t stoneDraw,
-             int variation, int raise, int cut, int value) override
+    void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
+             int raise, int cut, const gildmere::Gem& gem) override
     {
-        gems.push_back({classRoll, gemClass, stoneRange, stoneDraw, variation, raise, cut, value});
+        gems.push_back({classRoll, gem.GemClass, stoneRange, stoneDraw, variation, raise, cut,
+                        gem.Value});
     }
     void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
-                   int multiplier, int value, int kindRoll) override
+                   int multiplier, const gildmere::ArtObject& artObject) override
     {
-        artObjects.push_back({bandRoll, dice, sides, multiplier, value, kindRoll,
+        artObjects.push_back({bandRoll, dice, sides, multiplier, artObject.Value, artObject.Kind,
                               std::vector<std::uint8_t>(faces.begin(), faces.end())});
     }
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <numeric>
+#include <span>
+#include <vector>
+
+#include "engine/hoard.h"
+#include "engine/roll_outputs.h"
+
+namespace gildmere {
+
+// One press's values, whole: what reports and exports are written from.
+struct RolledHoard {
+    Hoard hoard;
+    std::vector<Gem> gems;
+    std::vector<ArtObject> artObjects;
+};
+
+// Keeps the values of the roll in progress. `rolled` is whole once the hoard
+// has arrived; its vectors keep their capacity from roll to roll.
+class HoardCollector : public RollOutputs {
+public:
+    void removeAllLines(LineList list) override
+    {
+        if (list == LineList::GemsListMemo)
+            rolled.gems.clear();
+        else
+            rolled.artObjects.clear();
+    }
+    void appendGem(const Gem& gem) override { rolled.gems.push_back(gem); }
+    void appendArtObject(const ArtObject& artObject) override
+    {
+        rolled.artObjects.push_back(artObject);
+    }
+    void showHoard(const Hoard& hoard) override { rolled.hoard = hoard; }
+
+    RolledHoard rolled;
+};
+
+// Coins in copper pieces, so that every sum stays whole: 1 platinum is worth
+// 5 gold, and 1 gold is 10 silver or 100 copper.
+inline std::int64_t CoinsInCopper(const Hoard& hoard)
+{
+    return std::int64_t{hoard.Copper} + 10 * std::int64_t{hoard.Silver} +
+           100 * std::int64_t{hoard.Gold} + 500 * std::int64_t{hoard.Platinum};
+}
+
+// What items are worth in all, in gold.
+template <typename Item>
+std::int64_t GoldOf(std::span<const Item> items)
+{
+    return std::accumulate(items.begin(), items.end(), std::int64_t{0},
+                           [](std::int64_t sum, const Item& item) { return sum + item.Value; });
+}
+
+} // namespace gildmere

@@ -47,8 +47,9 @@ public:
         std::uint16_t sum = 0; // cannot overflow: at most 255 faces of at most 255
         for (unsigned i = 0; i < repeats; ++i) {
             auto face = checkedNarrow<std::uint8_t>(RandomBelow(n));
-            if (face == 0)
-                face = 1;
+            // Without a branch: a 0 comes up once in sides + 1 draws, too
+            // often for a branch on it to be predicted.
+            face = static_cast<std::uint8_t>(face + (face == 0));
             if (m_logFaces) [[unlikely]]
                 m_faces.push_back(face);
             sum = static_cast<std::uint16_t>(sum + face);

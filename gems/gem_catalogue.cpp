@@ -92,36 +92,20 @@ constexpr std::array<std::uint16_t, GemCatalogue::kClassCount> kBaseValues{
     10, 50, 100, 500, 1000, 5000,
 };
 
-std::size_t classIndex(int gemClass)
-{
-    if (gemClass < 1 || gemClass > GemCatalogue::kClassCount)
-        throw RangeError();
-    return static_cast<std::size_t>(gemClass - 1);
-}
-
 } // namespace
 
-std::string_view GemCatalogue::GemClassName(int gemClass)
-{
-    return kClassNames[classIndex(gemClass)];
-}
-
-std::uint16_t GemCatalogue::BaseValue(int gemClass)
-{
-    return kBaseValues[classIndex(gemClass)];
-}
-
-std::span<const GemCatalogue::Stone> GemCatalogue::Stones(int gemClass)
-{
-    return kStoneTables[classIndex(gemClass)];
-}
-
-const GemCatalogue::Stone& GemCatalogue::StoneOf(int gemClass, int stone)
-{
-    const auto stones = Stones(gemClass);
-    if (stone < 1 || static_cast<std::size_t>(stone) > stones.size())
-        throw RangeError();
-    return stones[static_cast<std::size_t>(stone - 1)];
-}
+constinit const std::array<std::string_view, GemCatalogue::kClassCount>
+    GemCatalogue::s_classNames = kClassNames;
+constinit const std::array<std::uint16_t, GemCatalogue::kClassCount> GemCatalogue::s_baseValues =
+    kBaseValues;
+constinit const std::array<int, GemCatalogue::kClassCount + 2> GemCatalogue::s_paddedBaseValues =
+    [] {
+        std::array<int, kClassCount + 2> padded{};
+        padded.front() = padded.back() = kNoClass;
+        std::copy(kBaseValues.begin(), kBaseValues.end(), padded.begin() + 1);
+        return padded;
+    }();
+constinit const std::array<std::span<const GemCatalogue::Stone>, GemCatalogue::kClassCount>
+    GemCatalogue::s_stones = kStoneTables;
 
 } // namespace gildmere

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,11 +26,40 @@ public:
 
     // gemClass and stone are 1-based, as the gem rolls give them; anything
     // outside the catalogue is a RangeError.
-    static std::string_view GemClassName(int gemClass);
-    static std::uint16_t BaseValue(int gemClass);
-    static std::span<const Stone> Stones(int gemClass);
-    static const Stone& StoneOf(int gemClass, int stone);
+    static std::string_view GemClassName(int gemClass) { return s_classNames[index(gemClass)]; }
+    static std::uint16_t BaseValue(int gemClass) { return s_baseValues[index(gemClass)]; }
+    // The same for any class number, or kNoClass, which no gem value can
+    // hold, where there is no such class; without a branch for a random class
+    // to mispredict.
+    static constexpr int kNoClass = INT_MIN;
+    static int BaseValueOrNone(int gemClass)
+    {
+        constexpr unsigned kPastLast = kClassCount + 1;
+        return s_paddedBaseValues[std::min(static_cast<unsigned>(gemClass), kPastLast)];
+    }
+    static std::span<const Stone> Stones(int gemClass) { return s_stones[index(gemClass)]; }
+    static const Stone& StoneOf(int gemClass, int stone)
+    {
+        const auto stones = Stones(gemClass);
+        if (stone < 1 || static_cast<std::size_t>(stone) > stones.size())
+            throw RangeError();
+        return stones[static_cast<std::size_t>(stone - 1)];
+    }
     static int stoneCount(int gemClass) { return static_cast<int>(Stones(gemClass).size()); }
+
+private:
+    static std::size_t index(int gemClass)
+    {
+        if (gemClass < 1 || gemClass > kClassCount)
+            throw RangeError();
+        return static_cast<std::size_t>(gemClass - 1);
+    }
+
+    static const std::array<std::string_view, kClassCount> s_classNames;
+    static const std::array<std::uint16_t, kClassCount> s_baseValues;
+    // s_baseValues with kNoClass on either side.
+    static const std::array<int, kClassCount + 2> s_paddedBaseValues;
+    static const std::array<std::span<const Stone>, kClassCount> s_stones;
 };
 
 } // namespace gildmere

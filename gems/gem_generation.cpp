@@ -37,6 +37,14 @@ double roundHalfEven(double x)
     return (x + kShift) - kShift;
 }
 
+// `a` if `first`, else `b`, by masks: the compiler keeps a conditional
+// here as a branch, which a random gem class mispredicts.
+int pick(bool first, int a, int b)
+{
+    const int mask = -static_cast<int>(first);
+    return (a & mask) | (b & ~mask);
+}
+
 } // namespace
 
 void GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrace* trace)
@@ -76,7 +84,7 @@ void GemGenerator::DetermineStoneType()
 {
     const auto stones = static_cast<std::uint32_t>(GemCatalogue::stoneCount(GemClass));
     m_stoneDraw = m_random.RandomBelow(stones + 1);
-    StoneType = static_cast<std::uint8_t>(m_stoneDraw == 0 ? 1 : m_stoneDraw);
+    StoneType = static_cast<std::uint8_t>(m_stoneDraw + (m_stoneDraw == 0));
 }
 
 std::string_view GemGenerator::GetStoneName() const
@@ -97,34 +105,24 @@ std::int16_t GemGenerator::GetVariationValue()
 
     // The factors are held as 32-bit floats, then the products are formed in
     // double: float(1.1) times a base of 10 still rounds to 11, and every
-    // value comes out whole.
-    const double base = GemBaseValue;
-    int value = 0;
-    switch (m_variation) {
-    case 1:
-        // Gems and jewels have no class above worth taking.
-        value = GemClass <= 4 ? GemCatalogue::BaseValue(GemClass + 1) : GemBaseValue + 5000;
-        break;
-    case 2:
-        value = GemBaseValue * 2;
-        break;
-    case 3:
-        value = static_cast<int>(
-            roundHalfEven(base * double{static_cast<float>(m_raise * 0.1 + 1.0)}));
-        break;
-    case 4:
-        value = static_cast<int>(
-            roundHalfEven(base * double{static_cast<float>((10 - m_cut) * 0.1)}));
-        break;
-    case 5:
-        value = static_cast<int>(roundHalfEven(base * 0.5));
-        break;
-    default:
-        // Ornamentals have no class below.
-        value = GemClass >= 2 ? GemCatalogue::BaseValue(GemClass - 1) : GemBaseValue - 5;
-        break;
-    }
-    return checkedNarrow<std::int16_t>(value);
+    // value comes out whole. Every outcome is worked out and the variation
+    // roll picks one: a branch on a random roll is mostly mispredicted.
+    const double factors[6] = {0.0,
+                               2.0,
+                               double{static_cast<float>(m_raise * 0.1 + 1.0)},
+                               double{static_cast<float>((10 - m_cut) * 0.1)},
+                               0.5,
+                               0.0};
+    const int scaled = static_cast<int>(roundHalfEven(GemBaseValue * factors[m_variation - 1]));
+    // Gems and jewels have no class above worth taking, ornamentals none
+    // below. kNoClass fits no gem value: taking a class that is not there
+    // fails as its look-up would.
+    const int up =
+        pick(GemClass <= 4, GemCatalogue::BaseValueOrNone(GemClass + 1), GemBaseValue + 5000);
+    const int down =
+        pick(GemClass >= 2, GemCatalogue::BaseValueOrNone(GemClass - 1), GemBaseValue - 5);
+    const int outcomes[6] = {up, scaled, scaled, scaled, scaled, down};
+    return checkedNarrow<std::int16_t>(outcomes[m_variation - 1]);
 }
 
 } // namespace gildmere

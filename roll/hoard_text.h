@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/hoard.h"
@@ -26,9 +27,12 @@ public:
     std::string_view fieldText(const Hoard& hoard, TextField field);
 
 private:
-    std::string_view endWithValue(int value);
+    // The longest line is a gem's: 111 bytes before its value.
+    static constexpr std::size_t kCapacity = 160;
 
-    std::string m_text;
+    std::string_view endWithValue(std::size_t size, int value);
+
+    std::array<char, kCapacity> m_text;
 };
 
 // Outputs that show the roll as text, as a window does: the lines and field

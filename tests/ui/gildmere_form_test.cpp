@@ -20,6 +20,7 @@
 #include "roll/treasure_roller.h"
 #include "tests/support/recording_outputs.h"
 #include "ui/gildmere_application.h"
+#include "ui/form_widgets.h"
 #include "ui/gildmere_form.h"
 
 using gildmere::TGildmereForm;
@@ -490,6 +491,34 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("Tahoma"));
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
+    }
+
+    // Every caption as the window shows it, typed out here rather than read
+    // from the layout table, so a misspelt caption there shows.
+    void captionsAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        const std::pair<const char*, const char*> captions[] = {
+            {"Label1", "Copper"},      {"Label2", "Silver"},       {"Label3", "Electrum"},
+            {"Label4", "Gold"},        {"Label5", "Platinum"},     {"Label6", "Gems"},
+            {"Label7", "Art Objects"}, {"Label8", "MagicItems"},   {"RotateLabel1", "Money"},
+            {"RotateLabel2", "Gems"},  {"RotateLabel3", "Art Objects"},
+        };
+        for (const auto& [name, caption] : captions)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption);
+    }
+    void captionsAsWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        const auto* widget = control(qPrintable(name));
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            QCOMPARE(label->text(), caption);
+        else
+            QCOMPARE(dynamic_cast<const gildmere::RotateLabel*>(widget)->text(), caption);
+        QCOMPARE(control<QGroupBox>("TreasureTypeRadioGroup")->title(),
+                 QStringLiteral("Treasure Types"));
     }
 
     // Whatever face stands in, no caption loses a letter to its width.

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/range_error.h"
 #include "engine/roll_outputs.h"
+#include "layout/pending_lines.h"
 #include "layout/window_layout.h"
 #include "roll/treasure_roller.h"
 #include "win/control_ids.h"
@@ -91,23 +93,6 @@ int systemMetric(int metric, UINT dpi)
                                              : GetSystemMetrics(metric);
 }
 
-// The treasure-type radio buttons inside the group, at 96 dpi and relative
-// to the group: under the caption, 13 columns of 2, filled down each column.
-layout::Rect treasureTypeCell(int item)
-{
-    const auto& group = *layout::find("TreasureTypeRadioGroup");
-    constexpr int left = 6, right = 4, top = 18, bottom = 4;
-    const int width = group.bounds.width - left - right;
-    const int height = group.bounds.height - top - bottom;
-    const int column = layout::treasureTypeColumn(item);
-    const int row = layout::treasureTypeRow(item);
-    const int x0 = left + width * column / layout::kTreasureTypeColumns;
-    const int x1 = left + width * (column + 1) / layout::kTreasureTypeColumns;
-    const int y0 = top + height * row / layout::kTreasureTypeRows;
-    const int y1 = top + height * (row + 1) / layout::kTreasureTypeRows;
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // Runs a window procedure's work so that no exception leaves it: one
 // unwinding through Windows' own frames is undefined. What is caught is
 // shown as an error the event loop reports.
@@ -141,7 +126,8 @@ public:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void paintRollButton(HDC dc, const RECT& area, LONG_PTR state) const;
     void paintTurnedLabel(HWND label, HDC dc) const;
-    void reportError(const std::string& message);
+    // Shows `shown`, an error's shown message, in a stop box.
+    void reportError(const std::string& shown);
 
     // RollOutputs
     void removeAllLines(LineList list) override;
@@ -151,12 +137,6 @@ public:
     HWND m_window = nullptr;
 
 private:
-    struct PendingList {
-        bool cleared = false;
-        int count = 0;
-        std::wstring text;
-    };
-
     int scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(m_dpi), 96); }
     RECT scaledWithin(const layout::Rect& bounds, const layout::Rect& parent) const;
     HWND createControl(const Control& control, HWND parent);
@@ -184,9 +164,9 @@ private:
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     std::array<HWND, kControlCount> m_controls{};
     std::array<HWND, layout::kTreasureTypeCount> m_types{};
-    std::array<HWND, 7> m_fields{};
-    std::array<HWND, 2> m_lists{};
-    std::array<PendingList, 2> m_pending{};
+    std::array<HWND, layout::kTextFieldCount> m_fields{};
+    std::array<HWND, layout::kLineListCount> m_lists{};
+    layout::PendingLines m_pending{"\r\n"};
     std::array<HFONT, layout::kFonts.size()> m_fonts{};
     HFONT m_turnedFont = nullptr;
     HICON m_coin = nullptr;
@@ -206,10 +186,10 @@ LRESULT guarded(HWND window, Work&& work)
         return work();
     } catch (const std::exception& error) {
         if (Form* form = formOf(window))
-            form->reportError(error.what());
+            form->reportError(ShownMessage(error));
     } catch (...) {
         if (Form* form = formOf(window))
-            form->reportError("Unknown error");
+            form->reportError(ShownMessage("Unknown error"));
     }
     return 0;
 }
@@ -553,7 +533,7 @@ void Form::applyDpi()
             m_turnedFont = CreateFontIndirectW(&font);
         }
     }
-    const int pictureSize = scaled(16);
+    const int pictureSize = scaled(layout::kButtonPictureSize);
     m_coin = makePictureIcon(layout::kRollButtonPicture, pictureSize);
     m_coinGrey = makePictureIcon(layout::kRollButtonRestPicture, pictureSize);
     m_close = makePictureIcon(layout::kCloseButtonPicture, pictureSize);
@@ -585,7 +565,7 @@ void Form::applyDpi()
         setFont(hwnd, font(control.font));
         if (control.kind == ControlKind::RadioGroup) {
             for (int item = 0; item < layout::kTreasureTypeCount; ++item) {
-                const layout::Rect cell = treasureTypeCell(item);
+                const layout::Rect cell = layout::treasureTypeCell(control.bounds, item);
                 HWND type = m_types[static_cast<std::size_t>(item)];
                 place(type, scaledWithin({bounds.left + cell.left, bounds.top + cell.top,
                                           cell.width, cell.height},
@@ -775,14 +755,14 @@ void Form::paintRollButton(HDC dc, const RECT& area, LONG_PTR state) const
     const Control& button = *layout::find("RollButton");
     const std::wstring caption = widen(button.caption);
     HGDIOBJ old = SelectObject(dc, font(button.font));
-    const int margin = scaled(4);
+    const int margin = scaled(layout::kRollButtonPadding);
     RECT text{area.left + margin, 0, area.right - margin, 0};
     const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
     DrawTextW(dc, caption.c_str(), -1, &text, format | DT_CALCRECT);
     text.left = area.left + margin; // DT_CALCRECT narrows it to the text
     text.right = area.right - margin;
-    const int picture = scaled(16);
-    const int gap = scaled(3);
+    const int picture = scaled(layout::kButtonPictureSize);
+    const int gap = scaled(layout::kRollButtonPictureGap);
     const int textHeight = text.bottom - text.top;
     // Pressed, the face moves a pixel down and right, as a button's does.
     const int shift = down ? 1 : 0;
@@ -827,41 +807,37 @@ void Form::RollButtonClick()
     showLists();
 }
 
-void Form::reportError(const std::string& message)
+void Form::reportError(const std::string& shown)
 {
-    const std::wstring text = widen(message + ".");
+    const std::wstring text = widen(shown);
     const std::wstring title = widen(layout::kWindowTitle);
     MessageBoxW(m_window, text.c_str(), title.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 void Form::removeAllLines(LineList list)
 {
-    m_pending[static_cast<std::size_t>(list)] = {true, 0, {}};
+    m_pending.removeAllLines(list);
 }
 
 void Form::appendLine(LineList list, std::string_view line)
 {
-    PendingList& pending = m_pending[static_cast<std::size_t>(list)];
-    if (pending.count++ > 0)
-        pending.text += L"\r\n";
-    pending.text += widen(line);
+    m_pending.appendLine(list, line);
 }
 
 // Each list is filled once a roll is done with it, not line by line.
 void Form::showLists()
 {
-    for (std::size_t list = 0; list < m_lists.size(); ++list) {
-        PendingList& pending = m_pending[list];
-        HWND edit = m_lists[list];
-        if (pending.cleared) {
-            SetWindowTextW(edit, pending.text.c_str());
-        } else if (pending.count > 0) {
-            const std::wstring more = L"\r\n" + pending.text;
+    m_pending.showAll([this](LineList list, layout::PendingLines::Change change,
+                             const std::string& lines) {
+        HWND edit = m_lists[static_cast<std::size_t>(list)];
+        if (change == layout::PendingLines::Change::Replace) {
+            SetWindowTextW(edit, widen(lines).c_str());
+        } else if (change == layout::PendingLines::Change::Append) {
+            const std::wstring more = L"\r\n" + widen(lines);
             SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(edit)), -1);
             SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(more.c_str()));
         }
-        pending = {};
-    }
+    });
 }
 
 void Form::setText(TextField field, std::string_view text)

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "win/control_ids.h"
 #include "win/pictures.h"
 #include "win/wide_text.h"
@@ -150,15 +152,24 @@ void Form::applyDpi()
                                               ? layout::Rect{0, 0, 0, 0}
                                               : layout::windowBounds(parent);
         const layout::Rect bounds = layout::windowBounds(control);
-        place(hwnd, scaledWithin(bounds, parentBounds, m_dpi));
+        RECT where = scaledWithin(bounds, parentBounds, m_dpi);
+        if (control.kind == ControlKind::Caption || control.kind == ControlKind::TurnedLabel)
+            where = fittedToCaption(control, where);
+        place(hwnd, where);
         setFont(hwnd, font(control.font));
         if (control.kind == ControlKind::RadioGroup) {
+            // The first row starts below the group's caption, whose height
+            // need not scale as the inset does.
+            const long captionBottom =
+                where.top + textExtent(font(control.font), widen(control.caption)).cy;
             for (int item = 0; item < layout::kTreasureTypeCount; ++item) {
                 const layout::Rect cell = layout::treasureTypeCell(control.bounds, item);
                 HWND type = m_types[static_cast<std::size_t>(item)];
-                place(type, scaledWithin({bounds.left + cell.left, bounds.top + cell.top,
-                                          cell.width, cell.height},
-                                         parentBounds, m_dpi));
+                RECT cellArea = scaledWithin(
+                    {bounds.left + cell.left, bounds.top + cell.top, cell.width, cell.height},
+                    parentBounds, m_dpi);
+                cellArea.top = std::max(cellArea.top, captionBottom);
+                place(type, cellArea);
                 setFont(type, font(control.font));
             }
         }
@@ -166,6 +177,43 @@ void Form::applyDpi()
             SendMessageW(hwnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(m_close));
     }
     InvalidateRect(m_window, nullptr, TRUE);
+}
+
+// The layout's sizes fit Tahoma as Windows draws it at 96 dpi. At other
+// densities, with their own hinting, and in another face, a caption may
+// need a few pixels more: its control grows to the text, away from where
+// the text is anchored, into the room the layout leaves round captions.
+SIZE Form::textExtent(HFONT font, const std::wstring& text) const
+{
+    HDC dc = GetDC(m_window);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(m_window, dc);
+    return extent;
+}
+
+RECT Form::fittedToCaption(const Control& control, RECT area) const
+{
+    const SIZE extent = textExtent(font(control.font), widen(control.caption));
+
+    const bool turned = control.kind == ControlKind::TurnedLabel;
+    const bool centred = control.align == layout::Align::Centre;
+    // Turned, the text runs up the control's height and across its width.
+    const long width = area.right - area.left;
+    const long height = area.bottom - area.top;
+    const long wider = std::max(0L, (turned ? extent.cy : extent.cx) - width);
+    const long taller = std::max(0L, (turned ? extent.cx : extent.cy) - height);
+    if (turned && centred) {
+        area.left -= wider / 2;
+        area.top -= taller / 2;
+    } else if (turned) {
+        area.top -= taller; // the text starts at the bottom
+    }
+    area.right = area.left + width + wider;
+    area.bottom = area.top + height + taller;
+    return area;
 }
 
 // Sizes the frame round the client area at the window's density; centres

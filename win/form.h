@@ -61,6 +61,8 @@ private:
     HWND createControl(const layout::Control& control, HWND parent);
     void applyDpi();
     void placeFrame(const RECT* suggested);
+    SIZE textExtent(HFONT font, const std::wstring& text) const;
+    RECT fittedToCaption(const layout::Control& control, RECT area) const;
     HFONT font(layout::FontRole role) const { return m_fonts[static_cast<std::size_t>(role)]; }
     void releaseResources();
 

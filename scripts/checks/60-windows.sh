@@ -6,6 +6,8 @@
 #     back through the Windows API (win/tests/gildmere_probe.cpp): its frame,
 #     a roll of "A" and one of "Z" against the Linux gildmere-roll's hoards,
 #     the roll button's looks, the focus order, a typed list, Close;
+#   - every caption's text extent against its control at 96, 120, 144 and
+#     192 dpi, with Tahoma and with the face Wine puts in its place;
 #   - a build of the window with a broken table: the error's message box,
 #     and the window after it;
 #   - the installer, silently; the installed copy starts; the uninstaller
@@ -79,7 +81,7 @@ unset WAYLAND_DISPLAY
 # One virtual display for the whole run: Wine ties its desktop to the
 # display its first program met.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
@@ -92,10 +94,8 @@ prefix_started=$SECONDS
 timeout 180 wine wineboot --init >"$work/wineboot.log" 2>&1 ||
     { cat "$work/wineboot.log" >&2; fail "Wine could not set up a prefix within 3 minutes"; }
 timeout 60 wineserver -w || true
-# Tahoma, as every Windows has it: Debian's Wine ships a free one but does
-# not load it from its own folder. Wine draws the window's frame itself.
-cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/" ||
-    fail "Tahoma is missing: install fonts-wine"
+# Wine draws the window's frame itself. Tahoma comes later: the window is
+# tried without it first.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null
 echo "   set up in $((SECONDS - prefix_started)) s"
 
@@ -207,6 +207,32 @@ gold_pixels() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Every caption inside its control, measured by its text's extent in its
+# font, at four densities; Wine takes the density from LogPixels.
+captions_fit() {
+    local face=$1 dpi
+    for dpi in 96 120 144 192; do
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+        start "captions-$dpi" "$window"
+        probe captions | tr -d '\r' >"$work/captions"
+        grep -qx "dpi $dpi" "$work/captions" || fail "the window is not at $dpi dpi: $(head -1 "$work/captions")"
+        if grep '^cut' "$work/captions" >&2; then
+            fail "captions cut at $dpi dpi with $face"
+        fi
+        [[ $dpi == 144 && $face == Tahoma ]] && import -window root "$win/window-144dpi.png"
+        probe close
+        ended_with "captions-$dpi" 0
+    done
+    wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null
+    echo "   every caption fits its control at 96, 120, 144 and 192 dpi with $face"
+}
+captions_fit "the face Wine puts for Tahoma"
+# Tahoma, as every Windows has it: Debian's Wine ships a free one but does
+# not load it from its own folder.
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/" ||
+    fail "Tahoma is missing: install fonts-wine"
+captions_fit Tahoma
+
 "$linux_roll" --json AZ >"$work/AZ.json"
 "$linux_roll" --json BB >"$work/BB.json"
 
@@ -230,6 +256,7 @@ diff -u --label expected --label gildmere.exe - "$work/resources" >&2 <<EOF ||
 icon sizes 16 20 24 32 40 48 64 128 256
 manifest common controls 6 yes
 manifest per-monitor v2 yes
+manifest execution level asInvoker
 version $version
 EOF
     fail "gildmere.exe lacks its icon sizes, its manifest or its version"
@@ -301,7 +328,7 @@ shows "the roll of Z after A" "$work/Z.expected"
 echo "   typing into a list, then \"Z\" and a second roll, as gildmere-roll --json AZ"
 
 # Taken while the window is as a user sees it after a roll.
-import -window root "$work/window.png"
+import -window root "$win/window-96dpi.png"
 click CloseButton
 ended_with window 0
 echo "   Close ends the program with exit status 0"

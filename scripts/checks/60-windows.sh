@@ -10,8 +10,10 @@
 #     192 dpi, with Tahoma and with the face Wine puts in its place;
 #   - a build of the window with a broken table: the error's message box,
 #     and the window after it;
-#   - the installer, silently; the installed copy starts; the uninstaller
-#     takes it all away again; the zip holds what it should.
+#   - the installer, silently: for the user alone (only the user's folders
+#     and keys), again elsewhere (it replaces the copy before), for everyone
+#     beside it; each uninstaller takes only its own; the zip holds what it
+#     should.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -390,26 +392,104 @@ ended_with broken 0
 echo "   the error box (Gildmere, stop sign, \"Range check error.\", OK), then the window rolls on; Alt+C ends it with 0"
 
 echo "-- The installer"
-timeout 60 wine "$installer" /S || fail "the installer failed"
-installed="$WINEPREFIX/drive_c/Program Files/Gildmere"
-shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Gildmere.lnk"
-for file in gildmere.exe gildmere-roll.exe LICENSE.txt Uninstall.exe; do
-    [[ -f "$installed/$file" ]] || fail "the installer did not install $file"
-done
-[[ -f "$shortcut" ]] || fail "the installer made no Start-menu entry"
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gildmere' /v DisplayVersion |
-    grep -q "$version" || fail "the installer did not register its uninstaller"
-grep -aq 'Gildmere\\gildmere.exe' "$shortcut" || fail "the Start-menu entry does not start gildmere.exe"
-start installed "C:\\Program Files\\Gildmere\\gildmere.exe"
+installer_started=$SECONDS
+[[ "$(probe resources "$(winepath -w "$installer")" | sed -n 's/^manifest execution level //p')" == asInvoker ]] ||
+    fail "the installer asks for raised rights: $(probe resources "$(winepath -w "$installer")" | grep 'execution level')"
+drive=$WINEPREFIX/drive_c
+local_appdata=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")
+appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")
+profile=$(wine cmd /c 'echo %USERPROFILE%' | tr -d '\r' | sed 's/^[A-Za-z]:\\//; s/\\/\//g')
+user_shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/Gildmere.lnk"
+machine_shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Gildmere.lnk"
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Gildmere'
+# Where the uninstall entry of HKCU or HKLM says its copy is; empty for none.
+registered() {
+    wine reg query "$1\\$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *InstallLocation *REG_SZ *//p'
+}
+# Everything outside the user's profile: the machine's files and keys.
+machine_state() {
+    (cd "$drive" && find . -path "./$profile" -prune -o -print | sort)
+    wine reg export 'HKLM\Software' "$work/machine.reg" /y >/dev/null 2>&1
+    iconv -f UTF-16LE -t UTF-8 "$work/machine.reg" | tr -d '\r' | sort
+}
+# Runs an installer or uninstaller silently; an uninstaller hands over to a
+# copy of itself and returns at once, so its folder is watched until it goes.
+silently() {
+    timeout 60 wine "$@" || return
+    if [[ "$1" == *Uninstall.exe ]]; then
+        local file
+        file=$(winepath -u "$1")
+        for _ in $(seq 150); do [[ -e "$file" ]] || return 0; sleep 0.2; done
+        fail "$1 /S did not finish"
+    fi
+}
+installed_in() {
+    local folder=$1 file
+    for file in gildmere.exe gildmere-roll.exe LICENSE.txt Uninstall.exe; do
+        [[ -f "$folder/$file" ]] || fail "no $file in $folder"
+    done
+}
+points_to() {
+    [[ -f "$1" ]] || fail "no Start-menu entry $1"
+    grep -aq "${2//\\/\\\\}\\\\gildmere.exe" "$1" || fail "the Start-menu entry $1 does not start $2\\gildmere.exe"
+}
+
+# For the user who runs it, by default: nothing outside the user's profile.
+machine_state >"$work/machine.before"
+silently "$installer" /S || fail "the installer failed"
+machine_state >"$work/machine.after"
+diff -u --label before --label after "$work/machine.before" "$work/machine.after" >&2 ||
+    fail "an install for the user wrote outside the user's folders and keys"
+mine="$local_appdata/Programs/Gildmere"
+mine_windows=$(winepath -w "$mine")
+installed_in "$mine"
+[[ "$(registered HKCU)" == "$mine_windows" ]] || fail "the user's install is not registered under HKCU: $(registered HKCU)"
+points_to "$user_shortcut" "$mine_windows"
+grep -q . <(wine reg query "HKCU\\$uninstall_key" /v DisplayVersion | grep "$version") ||
+    fail "the uninstall entry does not carry version $version"
+start installed "$mine_windows\\gildmere.exe"
 [[ "$(probe frame | sed -n 's/^client //p')" == 520x366 ]] || fail "the installed copy's window is not 520 x 366"
-click CloseButton
+probe close
 ended_with installed 0
-wine "C:\\Program Files\\Gildmere\\gildmere-roll.exe" --json A | tr -d '\r' | cmp -s - <(head -1 "$work/AZ.json") ||
+wine "$mine_windows\\gildmere-roll.exe" --json A | tr -d '\r' | cmp -s - <(head -1 "$work/AZ.json") ||
     fail "the installed gildmere-roll.exe prints another hoard"
-wine "C:\\Program Files\\Gildmere\\Uninstall.exe" /S
-for _ in $(seq 150); do [[ -e "$installed" || -e "$shortcut" ]] || break; sleep 0.2; done
-[[ ! -e "$installed" && ! -e "$shortcut" ]] ||
-    fail "the uninstaller left $(find "$installed" "$shortcut" 2>/dev/null | tr '\n' ' ')behind"
-echo "   installed silently with a Start-menu entry, started, uninstalled silently"
+echo "   for the user: in the user's folders, HKCU and the user's Start menu, nothing else; it starts"
+
+# Installing again elsewhere replaces the copy before: one entry, one copy.
+silently "$installer" /S '/D=C:\GA' || fail "the installer failed for C:\\GA"
+[[ ! -e "$mine" ]] || fail "installing into C:\\GA left the copy in $mine_windows: $(ls "$mine")"
+silently "$installer" /S '/D=C:\GB' || fail "the installer failed for C:\\GB"
+[[ ! -e "$drive/GA" ]] || fail "installing into C:\\GB left the copy in C:\\GA: $(ls "$drive/GA")"
+installed_in "$drive/GB"
+[[ "$(registered HKCU)" == 'C:\GB' ]] || fail "after installing into C:\\GB, the entry names $(registered HKCU)"
+points_to "$user_shortcut" 'C:\GB'
+# The old copy's uninstaller is gone with it; a stray one removes only its own folder.
+! timeout 60 wine 'C:\GA\Uninstall.exe' /S 2>/dev/null || fail "C:\\GA\\Uninstall.exe is still there"
+mkdir -p "$drive/GC"
+cp "$drive/GB/Uninstall.exe" "$drive/GB/LICENSE.txt" "$drive/GC/"
+silently 'C:\GC\Uninstall.exe' /S
+[[ ! -e "$drive/GC" ]] || fail "an uninstaller in C:\\GC left $(ls "$drive/GC")"
+installed_in "$drive/GB"
+[[ "$(registered HKCU)" == 'C:\GB' ]] || fail "an uninstaller in C:\\GC took C:\\GB's entry"
+points_to "$user_shortcut" 'C:\GB'
+echo "   installed again into C:\\GA, then C:\\GB: each replaced the copy before; a stray uninstaller takes only its folder"
+
+# For everyone, beside the user's copy; each uninstaller takes only its own.
+silently "$installer" /S /ALLUSERS || fail "the installer failed for every user"
+everyone="$drive/Program Files/Gildmere"
+installed_in "$everyone"
+[[ "$(registered HKLM)" == 'C:\Program Files\Gildmere' ]] || fail "the install for everyone is not registered under HKLM"
+points_to "$machine_shortcut" 'C:\Program Files\Gildmere'
+silently 'C:\GB\Uninstall.exe' /S
+[[ ! -e "$drive/GB" && ! -e "$user_shortcut" && -z "$(registered HKCU)" ]] ||
+    fail "the user's uninstaller left its copy, its shortcut or its entry"
+installed_in "$everyone"
+[[ "$(registered HKLM)" == 'C:\Program Files\Gildmere' ]] || fail "the user's uninstaller took the machine's entry"
+points_to "$machine_shortcut" 'C:\Program Files\Gildmere'
+silently 'C:\Program Files\Gildmere\Uninstall.exe' /S
+[[ ! -e "$everyone" && ! -e "$machine_shortcut" && -z "$(registered HKLM)" ]] ||
+    fail "the uninstaller for everyone left its copy, its shortcut or its entry"
+echo "   for everyone (/ALLUSERS) beside the user's copy; each uninstaller took only its own ($((SECONDS - installer_started)) s)"
 
 echo "60-windows: passed in $((SECONDS - started)) s"

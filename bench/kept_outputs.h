@@ -33,7 +33,7 @@ public:
     std::size_t lineCount(LineList list) const { return kept(list).size; }
     const std::string& line(LineList list, std::size_t i) const { return kept(list).lines[i]; }
 
-    std::array<std::string, 7> texts;
+    std::array<std::string, kTextFieldCount> texts;
 
 private:
     struct Kept {

@@ -5,6 +5,7 @@
 
 #include "cli/roll_options.h"
 #include "cli/roll_reports.h"
+#include "engine/range_error.h"
 #include "roll/treasure_roller.h"
 
 namespace gildmere::cli {
@@ -53,8 +54,7 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
         err << "gildmere-roll: ";
         if (number > 0)
             err << "roll " << number << " (type " << letter << ") failed: ";
-        // The window reports an engine error with a full stop added.
-        err << oneLine(error.what()) << ".\n";
+        err << oneLine(ShownMessage(error)) << '\n';
     } catch (...) {
         err << "gildmere-roll: unexpected error\n";
     }

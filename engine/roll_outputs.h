@@ -17,7 +17,9 @@ enum class TextField {
     ArtLabel,
     MagicItemLabel,
 };
-inline constexpr std::size_t kTextFieldCount = 7;
+inline constexpr std::size_t kLineListCount = static_cast<std::size_t>(LineList::ArtListMemo) + 1;
+inline constexpr std::size_t kTextFieldCount =
+    static_cast<std::size_t>(TextField::MagicItemLabel) + 1;
 inline constexpr TextField kTextFields[kTextFieldCount] = {
     TextField::CopperLabel, TextField::SilverLabel, TextField::GoldLabel,
     TextField::PlatinumLabel, TextField::GemLabel,  TextField::ArtLabel,

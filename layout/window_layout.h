@@ -167,11 +167,40 @@ constexpr char treasureTypeLetter(int item) { return static_cast<char>('A' + ite
 constexpr int treasureTypeColumn(int item) { return item / kTreasureTypeRows; }
 constexpr int treasureTypeRow(int item) { return item % kTreasureTypeRows; }
 
-// The pictures each button shows.
+// The space the group's frame and caption take round the buttons, at 96 dpi;
+// the buttons share the rest in even cells.
+struct Insets {
+    int left, top, right, bottom;
+};
+inline constexpr Insets kTreasureTypeInsets{6, 18, 4, 4};
+
+// The cell of button `item`, relative to the group, at 96 dpi. Cell edges
+// are spread over the whole width and height, so the cells fill them.
+constexpr Rect treasureTypeCell(const Rect& group, int item)
+{
+    const Insets& in = kTreasureTypeInsets;
+    const int width = group.width - in.left - in.right;
+    const int height = group.height - in.top - in.bottom;
+    const int column = treasureTypeColumn(item);
+    const int row = treasureTypeRow(item);
+    const int x0 = in.left + width * column / kTreasureTypeColumns;
+    const int x1 = in.left + width * (column + 1) / kTreasureTypeColumns;
+    const int y0 = in.top + height * row / kTreasureTypeRows;
+    const int y1 = in.top + height * (row + 1) / kTreasureTypeRows;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The pictures each button shows, all of one size.
 inline constexpr Picture kRollButtonPicture = Picture::Coin;        // under the pointer
 inline constexpr Picture kRollButtonRestPicture = Picture::CoinGrey; // elsewhere
 inline constexpr Picture kCloseButtonPicture = Picture::Close;
 inline constexpr Picture kWindowIcon = Picture::CoinPile;
+inline constexpr int kButtonPictureSize = 16;
+
+// The roll button's face: its picture above its caption, the two centred
+// together; the caption wraps at word boundaries within the padding.
+inline constexpr int kRollButtonPadding = 3;
+inline constexpr int kRollButtonPictureGap = 3;
 
 constexpr std::span<const Control> controls() { return kControls; }
 

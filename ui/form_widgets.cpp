@@ -5,6 +5,8 @@
 #include <QTransform>
 #include <qdrawutil.h>
 
+#include "layout/window_layout.h"
+
 namespace gildmere {
 
 BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent)
@@ -117,11 +119,12 @@ void FlatPictureButton::paintEvent(QPaintEvent*)
 
     // Picture and caption together, centred in the button, the caption
     // wrapped at word boundaries to the width inside the edge.
-    const QRect inside = rect().adjusted(3, 3, -3, -3);
+    constexpr int padding = layout::kRollButtonPadding;
+    const QRect inside = rect().adjusted(padding, padding, -padding, -padding);
     const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
     const QRect textBounds = fontMetrics().boundingRect(inside, flags, text());
     const QPixmap& picture = lit || sunken ? m_lit : m_resting;
-    constexpr int kGap = 3;
+    constexpr int kGap = layout::kRollButtonPictureGap;
     const int contentHeight = picture.height() + kGap + textBounds.height();
     int top = (height() - contentHeight) / 2;
     if (sunken)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/range_error.h"
 #include "ui/window_fonts.h"
 #include "ui/window_pictures.h"
 
@@ -202,10 +203,10 @@ int finishWithoutWindow(const CommandLineAnswer& answer)
     return answer.exitStatus;
 }
 
-void reportError(const QString& message, QWidget* parent)
+void reportError(const QString& shown, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                    message + QLatin1Char('.'), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), shown,
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -252,13 +253,13 @@ bool GildmereApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
+        message = QString::fromStdString(ShownMessage(error));
     } catch (...) {
-        message = QStringLiteral("Unknown error");
+        message = QString::fromStdString(ShownMessage("Unknown error"));
     }
     if (m_reporting) {
         // A box is already open: a second one per repaint would never end.
-        std::fprintf(stderr, "gildmere: %s.\n", qPrintable(message));
+        std::fprintf(stderr, "gildmere: %s\n", qPrintable(message));
         return false;
     }
     m_reporting = true;

@@ -17,9 +17,9 @@ inline constexpr char kApplicationTitle[] = "Gildmere";
 inline constexpr char kDesktopId[] = "io.github.gildmere.Gildmere";
 
 // Reports an error raised in a handler the way the user always sees one: a
-// stop box titled "Gildmere" with an OK button, the message and a full stop.
-// Returns after the user has answered it.
-void reportError(const QString& message, QWidget* parent = nullptr);
+// stop box titled "Gildmere" with an OK button and `shown`, the error's shown
+// message (ShownMessage). Returns after the user has answered it.
+void reportError(const QString& shown, QWidget* parent = nullptr);
 
 // Whether Qt can find a display: an explicit platform (variable or
 // -platform argument), an X display or a Wayland display.

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/range_error.h"
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
 #include "ui/window_fonts.h"
@@ -166,7 +167,8 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
         m_closeButton = new QPushButton(parent);
         m_closeButton->setText(text(control.caption));
         m_closeButton->setIcon(QIcon(windowPicture(layout::kCloseButtonPicture)));
-        m_closeButton->setIconSize(QSize(16, 16));
+        constexpr int picture = layout::kButtonPictureSize;
+        m_closeButton->setIconSize(QSize(picture, picture));
         m_closeButton->setAutoDefault(false);
         connect(m_closeButton, &QPushButton::clicked, this, &TGildmereForm::CloseButtonClick);
         return m_closeButton;
@@ -178,21 +180,17 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
 QWidget* TGildmereForm::makeTreasureTypes(const Control& control, QWidget* parent)
 {
     auto* group = new QGroupBox(parent);
-    // The contents rectangle depends on the title's font.
+    // The title's font, which the buttons take too.
     group->setFont(windowFont(control.font));
     group->setTitle(text(control.caption));
     group->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
                        control.bounds.height);
     m_treasureTypes = new QButtonGroup(this);
     m_treasureTypes->setExclusive(true);
-    const QRect area = group->contentsRect().adjusted(2, 0, -2, -2);
-    const int columnWidth = area.width() / layout::kTreasureTypeColumns;
-    const int rowHeight = area.height() / layout::kTreasureTypeRows;
     for (int i = 0; i < layout::kTreasureTypeCount; ++i) {
         auto* button = new QRadioButton(QString(QLatin1Char(layout::treasureTypeLetter(i))), group);
-        button->setGeometry(area.x() + layout::treasureTypeColumn(i) * columnWidth,
-                            area.y() + layout::treasureTypeRow(i) * rowHeight, columnWidth,
-                            rowHeight);
+        const layout::Rect cell = layout::treasureTypeCell(control.bounds, i);
+        button->setGeometry(cell.left, cell.top, cell.width, cell.height);
         m_treasureTypes->addButton(button, i);
     }
     // Made after the buttons, as the group's child, so it outlives them.
@@ -268,7 +266,7 @@ void TGildmereForm::RollButtonClick()
     } catch (const std::exception& error) {
         // What the roll wrote before the error stays: nothing is rolled back.
         m_outputs.show();
-        reportError(QString::fromUtf8(error.what()), this);
+        reportError(QString::fromStdString(ShownMessage(error)), this);
         return;
     }
     m_outputs.show();
@@ -279,40 +277,31 @@ void TGildmereForm::CloseButtonClick()
     close();
 }
 
-TGildmereForm::Outputs::PendingList& TGildmereForm::Outputs::pending(LineList which)
-{
-    return which == LineList::GemsListMemo ? m_pendingGems : m_pendingArt;
-}
-
 void TGildmereForm::Outputs::show()
 {
     // Laying the lines out once per list, not once per line, halves a click.
-    for (auto [list, edit] :
-         {std::pair{LineList::GemsListMemo, gems}, {LineList::ArtListMemo, art}}) {
-        PendingList& lines = pending(list);
-        if (lines.cleared)
-            edit->setPlainText(lines.text);
-        else if (lines.count > 0)
-            edit->appendPlainText(lines.text);
-        lines = {};
+    m_pending.showAll([this](LineList list, layout::PendingLines::Change change,
+                             const std::string& lines) {
+        QPlainTextEdit* edit = list == LineList::GemsListMemo ? gems : art;
+        const QString shown =
+            QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()));
+        if (change == layout::PendingLines::Change::Replace)
+            edit->setPlainText(shown);
+        else if (change == layout::PendingLines::Change::Append)
+            edit->appendPlainText(shown);
         // Appending scrolls to the last line; a hoard is read from its first.
         edit->moveCursor(QTextCursor::Start);
-    }
+    });
 }
 
 void TGildmereForm::Outputs::removeAllLines(LineList which)
 {
-    PendingList& lines = pending(which);
-    lines = {};
-    lines.cleared = true;
+    m_pending.removeAllLines(which);
 }
 
 void TGildmereForm::Outputs::appendLine(LineList which, std::string_view line)
 {
-    PendingList& lines = pending(which);
-    if (lines.count++ > 0)
-        lines.text += QLatin1Char('\n');
-    lines.text += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    m_pending.appendLine(which, line);
 }
 
 void TGildmereForm::Outputs::setText(TextField which, std::string_view text)

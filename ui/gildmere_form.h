@@ -5,6 +5,7 @@
 
 #include "roll/hoard_text.h"
 #include "engine/treasure_type_table.h"
+#include "layout/pending_lines.h"
 #include "layout/window_layout.h"
 #include "roll/treasure_roller.h"
 
@@ -53,18 +54,10 @@ private:
 
         QPlainTextEdit* gems = nullptr;
         QPlainTextEdit* art = nullptr;
-        std::array<QLabel*, 7> fields{}; // indexed by TextField
+        std::array<QLabel*, kTextFieldCount> fields{}; // indexed by TextField
 
     private:
-        struct PendingList {
-            bool cleared = false;
-            int count = 0;
-            QString text;
-        };
-        PendingList& pending(LineList which);
-
-        PendingList m_pendingGems;
-        PendingList m_pendingArt;
+        layout::PendingLines m_pending{"\n"};
     };
 
     void FormCreate();

@@ -6,10 +6,14 @@
 #     back through the Windows API (win/tests/gildmere_probe.cpp): its frame,
 #     a roll of "A" and one of "Z" against the Linux gildmere-roll's hoards,
 #     the roll button's looks, the focus order, a typed list, Close;
+#   - every caption's text extent against its control at 96, 120, 144 and
+#     192 dpi, with Tahoma and with the face Wine puts in its place;
 #   - a build of the window with a broken table: the error's message box,
 #     and the window after it;
-#   - the installer, silently; the installed copy starts; the uninstaller
-#     takes it all away again; the zip holds what it should.
+#   - the installer, silently: for the user alone (only the user's folders
+#     and keys), again elsewhere (it replaces the copy before), for everyone
+#     beside it; each uninstaller takes only its own; the zip holds what it
+#     should.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -79,7 +83,7 @@ unset WAYLAND_DISPLAY
 # One virtual display for the whole run: Wine ties its desktop to the
 # display its first program met.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
@@ -92,10 +96,8 @@ prefix_started=$SECONDS
 timeout 180 wine wineboot --init >"$work/wineboot.log" 2>&1 ||
     { cat "$work/wineboot.log" >&2; fail "Wine could not set up a prefix within 3 minutes"; }
 timeout 60 wineserver -w || true
-# Tahoma, as every Windows has it: Debian's Wine ships a free one but does
-# not load it from its own folder. Wine draws the window's frame itself.
-cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/" ||
-    fail "Tahoma is missing: install fonts-wine"
+# Wine draws the window's frame itself. Tahoma comes later: the window is
+# tried without it first.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null
 echo "   set up in $((SECONDS - prefix_started)) s"
 
@@ -207,6 +209,32 @@ gold_pixels() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Every caption inside its control, measured by its text's extent in its
+# font, at four densities; Wine takes the density from LogPixels.
+captions_fit() {
+    local face=$1 dpi
+    for dpi in 96 120 144 192; do
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+        start "captions-$dpi" "$window"
+        probe captions | tr -d '\r' >"$work/captions"
+        grep -qx "dpi $dpi" "$work/captions" || fail "the window is not at $dpi dpi: $(head -1 "$work/captions")"
+        if grep '^cut' "$work/captions" >&2; then
+            fail "captions cut at $dpi dpi with $face"
+        fi
+        [[ $dpi == 144 && $face == Tahoma ]] && import -window root "$win/window-144dpi.png"
+        probe close
+        ended_with "captions-$dpi" 0
+    done
+    wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null
+    echo "   every caption fits its control at 96, 120, 144 and 192 dpi with $face"
+}
+captions_fit "the face Wine puts for Tahoma"
+# Tahoma, as every Windows has it: Debian's Wine ships a free one but does
+# not load it from its own folder.
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/" ||
+    fail "Tahoma is missing: install fonts-wine"
+captions_fit Tahoma
+
 "$linux_roll" --json AZ >"$work/AZ.json"
 "$linux_roll" --json BB >"$work/BB.json"
 
@@ -230,6 +258,7 @@ diff -u --label expected --label gildmere.exe - "$work/resources" >&2 <<EOF ||
 icon sizes 16 20 24 32 40 48 64 128 256
 manifest common controls 6 yes
 manifest per-monitor v2 yes
+manifest execution level asInvoker
 version $version
 EOF
     fail "gildmere.exe lacks its icon sizes, its manifest or its version"
@@ -301,7 +330,7 @@ shows "the roll of Z after A" "$work/Z.expected"
 echo "   typing into a list, then \"Z\" and a second roll, as gildmere-roll --json AZ"
 
 # Taken while the window is as a user sees it after a roll.
-import -window root "$work/window.png"
+import -window root "$win/window-96dpi.png"
 click CloseButton
 ended_with window 0
 echo "   Close ends the program with exit status 0"
@@ -363,26 +392,104 @@ ended_with broken 0
 echo "   the error box (Gildmere, stop sign, \"Range check error.\", OK), then the window rolls on; Alt+C ends it with 0"
 
 echo "-- The installer"
-timeout 60 wine "$installer" /S || fail "the installer failed"
-installed="$WINEPREFIX/drive_c/Program Files/Gildmere"
-shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Gildmere.lnk"
-for file in gildmere.exe gildmere-roll.exe LICENSE.txt Uninstall.exe; do
-    [[ -f "$installed/$file" ]] || fail "the installer did not install $file"
-done
-[[ -f "$shortcut" ]] || fail "the installer made no Start-menu entry"
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gildmere' /v DisplayVersion |
-    grep -q "$version" || fail "the installer did not register its uninstaller"
-grep -aq 'Gildmere\\gildmere.exe' "$shortcut" || fail "the Start-menu entry does not start gildmere.exe"
-start installed "C:\\Program Files\\Gildmere\\gildmere.exe"
+installer_started=$SECONDS
+[[ "$(probe resources "$(winepath -w "$installer")" | sed -n 's/^manifest execution level //p')" == asInvoker ]] ||
+    fail "the installer asks for raised rights: $(probe resources "$(winepath -w "$installer")" | grep 'execution level')"
+drive=$WINEPREFIX/drive_c
+local_appdata=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")
+appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")
+profile=$(wine cmd /c 'echo %USERPROFILE%' | tr -d '\r' | sed 's/^[A-Za-z]:\\//; s/\\/\//g')
+user_shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/Gildmere.lnk"
+machine_shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Gildmere.lnk"
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Gildmere'
+# Where the uninstall entry of HKCU or HKLM says its copy is; empty for none.
+registered() {
+    wine reg query "$1\\$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *InstallLocation *REG_SZ *//p'
+}
+# Everything outside the user's profile: the machine's files and keys.
+machine_state() {
+    (cd "$drive" && find . -path "./$profile" -prune -o -print | sort)
+    wine reg export 'HKLM\Software' "$work/machine.reg" /y >/dev/null 2>&1
+    iconv -f UTF-16LE -t UTF-8 "$work/machine.reg" | tr -d '\r' | sort
+}
+# Runs an installer or uninstaller silently; an uninstaller hands over to a
+# copy of itself and returns at once, so its folder is watched until it goes.
+silently() {
+    timeout 60 wine "$@" || return
+    if [[ "$1" == *Uninstall.exe ]]; then
+        local file
+        file=$(winepath -u "$1")
+        for _ in $(seq 150); do [[ -e "$file" ]] || return 0; sleep 0.2; done
+        fail "$1 /S did not finish"
+    fi
+}
+installed_in() {
+    local folder=$1 file
+    for file in gildmere.exe gildmere-roll.exe LICENSE.txt Uninstall.exe; do
+        [[ -f "$folder/$file" ]] || fail "no $file in $folder"
+    done
+}
+points_to() {
+    [[ -f "$1" ]] || fail "no Start-menu entry $1"
+    grep -aq "${2//\\/\\\\}\\\\gildmere.exe" "$1" || fail "the Start-menu entry $1 does not start $2\\gildmere.exe"
+}
+
+# For the user who runs it, by default: nothing outside the user's profile.
+machine_state >"$work/machine.before"
+silently "$installer" /S || fail "the installer failed"
+machine_state >"$work/machine.after"
+diff -u --label before --label after "$work/machine.before" "$work/machine.after" >&2 ||
+    fail "an install for the user wrote outside the user's folders and keys"
+mine="$local_appdata/Programs/Gildmere"
+mine_windows=$(winepath -w "$mine")
+installed_in "$mine"
+[[ "$(registered HKCU)" == "$mine_windows" ]] || fail "the user's install is not registered under HKCU: $(registered HKCU)"
+points_to "$user_shortcut" "$mine_windows"
+grep -q . <(wine reg query "HKCU\\$uninstall_key" /v DisplayVersion | grep "$version") ||
+    fail "the uninstall entry does not carry version $version"
+start installed "$mine_windows\\gildmere.exe"
 [[ "$(probe frame | sed -n 's/^client //p')" == 520x366 ]] || fail "the installed copy's window is not 520 x 366"
-click CloseButton
+probe close
 ended_with installed 0
-wine "C:\\Program Files\\Gildmere\\gildmere-roll.exe" --json A | tr -d '\r' | cmp -s - <(head -1 "$work/AZ.json") ||
+wine "$mine_windows\\gildmere-roll.exe" --json A | tr -d '\r' | cmp -s - <(head -1 "$work/AZ.json") ||
     fail "the installed gildmere-roll.exe prints another hoard"
-wine "C:\\Program Files\\Gildmere\\Uninstall.exe" /S
-for _ in $(seq 150); do [[ -e "$installed" || -e "$shortcut" ]] || break; sleep 0.2; done
-[[ ! -e "$installed" && ! -e "$shortcut" ]] ||
-    fail "the uninstaller left $(find "$installed" "$shortcut" 2>/dev/null | tr '\n' ' ')behind"
-echo "   installed silently with a Start-menu entry, started, uninstalled silently"
+echo "   for the user: in the user's folders, HKCU and the user's Start menu, nothing else; it starts"
+
+# Installing again elsewhere replaces the copy before: one entry, one copy.
+silently "$installer" /S '/D=C:\GA' || fail "the installer failed for C:\\GA"
+[[ ! -e "$mine" ]] || fail "installing into C:\\GA left the copy in $mine_windows: $(ls "$mine")"
+silently "$installer" /S '/D=C:\GB' || fail "the installer failed for C:\\GB"
+[[ ! -e "$drive/GA" ]] || fail "installing into C:\\GB left the copy in C:\\GA: $(ls "$drive/GA")"
+installed_in "$drive/GB"
+[[ "$(registered HKCU)" == 'C:\GB' ]] || fail "after installing into C:\\GB, the entry names $(registered HKCU)"
+points_to "$user_shortcut" 'C:\GB'
+# The old copy's uninstaller is gone with it; a stray one removes only its own folder.
+! timeout 60 wine 'C:\GA\Uninstall.exe' /S 2>/dev/null || fail "C:\\GA\\Uninstall.exe is still there"
+mkdir -p "$drive/GC"
+cp "$drive/GB/Uninstall.exe" "$drive/GB/LICENSE.txt" "$drive/GC/"
+silently 'C:\GC\Uninstall.exe' /S
+[[ ! -e "$drive/GC" ]] || fail "an uninstaller in C:\\GC left $(ls "$drive/GC")"
+installed_in "$drive/GB"
+[[ "$(registered HKCU)" == 'C:\GB' ]] || fail "an uninstaller in C:\\GC took C:\\GB's entry"
+points_to "$user_shortcut" 'C:\GB'
+echo "   installed again into C:\\GA, then C:\\GB: each replaced the copy before; a stray uninstaller takes only its folder"
+
+# For everyone, beside the user's copy; each uninstaller takes only its own.
+silently "$installer" /S /ALLUSERS || fail "the installer failed for every user"
+everyone="$drive/Program Files/Gildmere"
+installed_in "$everyone"
+[[ "$(registered HKLM)" == 'C:\Program Files\Gildmere' ]] || fail "the install for everyone is not registered under HKLM"
+points_to "$machine_shortcut" 'C:\Program Files\Gildmere'
+silently 'C:\GB\Uninstall.exe' /S
+[[ ! -e "$drive/GB" && ! -e "$user_shortcut" && -z "$(registered HKCU)" ]] ||
+    fail "the user's uninstaller left its copy, its shortcut or its entry"
+installed_in "$everyone"
+[[ "$(registered HKLM)" == 'C:\Program Files\Gildmere' ]] || fail "the user's uninstaller took the machine's entry"
+points_to "$machine_shortcut" 'C:\Program Files\Gildmere'
+silently 'C:\Program Files\Gildmere\Uninstall.exe' /S
+[[ ! -e "$everyone" && ! -e "$machine_shortcut" && -z "$(registered HKLM)" ]] ||
+    fail "the uninstaller for everyone left its copy, its shortcut or its entry"
+echo "   for everyone (/ALLUSERS) beside the user's copy; each uninstaller took only its own ($((SECONDS - installer_started)) s)"
 
 echo "60-windows: passed in $((SECONDS - started)) s"

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/window_layout.h"
 #include "roll/treasure_roller.h"
 #include "tests/soak/roll_checks.h"
 #include "tests/support/recording_outputs.h"
@@ -45,9 +46,9 @@ using namespace gildmere;
 using soak::RollChecker;
 
 // The seven fields a roll writes, in the order of TextField.
-constexpr std::array<const char*, 7> kFieldNames = {"CopperLabel",   "SilverLabel", "GoldLabel",
-                                                    "PlatinumLabel", "GemLabel",    "ArtLabel",
-                                                    "MagicItemLabel"};
+constexpr std::array<const char*, kTextFieldCount> kFieldNames = {
+    "CopperLabel", "SilverLabel", "GoldLabel", "PlatinumLabel",
+    "GemLabel",    "ArtLabel",    "MagicItemLabel"};
 
 constexpr long kWarmUpPresses = 100;
 constexpr long kMostGrowthKiB = 2048;
@@ -118,7 +119,7 @@ public:
     QPlainTextEdit* gems = nullptr;
     QPlainTextEdit* art = nullptr;
     QLabel* electrum = nullptr;
-    std::array<QLabel*, 7> fields{};
+    std::array<QLabel*, kTextFieldCount> fields{};
 };
 
 // The first difference between what the window shows and what the engine rolled.

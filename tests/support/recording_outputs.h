@@ -32,7 +32,7 @@ public:
 
     std::vector<std::string> gemLines;
     std::vector<std::string> artLines;
-    std::array<std::string, 7> texts;
+    std::array<std::string, kTextFieldCount> texts;
 };
 
 } // namespace gildmere::testing

@@ -12,17 +12,22 @@
 //   gildmere-probe checked        the selected treasure type
 //   gildmere-probe focus          the control with the keyboard focus
 //   gildmere-probe messagebox     the window's message box, if one is open
+//   gildmere-probe captions       each caption's text extent against its control
+//   gildmere-probe close          asks the window to close, as its Close button does
 //   gildmere-probe resources EXE  the icon sizes, manifest and version a program holds
 #include <windows.h>
 
+#include <commctrl.h>
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout/window_layout.h"
 #include "win/control_ids.h"
@@ -245,6 +250,152 @@ int messageBox(HWND form)
     return 0;
 }
 
+// A caption's size in the font its control draws it with, against the
+// room the control gives it.
+struct Fit {
+    std::string name;
+    SIZE needs;
+    SIZE has;
+};
+
+// The font the layout gives `entry` at `dpi`, made as the window makes it:
+// a font handle of the window's own means nothing in this process.
+HFONT fontOf(const layout::Control& entry, int dpi)
+{
+    static std::vector<HFONT> made;
+    const layout::FontEntry& wanted = layout::font(entry.font);
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(wanted.pixelHeight, dpi, 96);
+    font.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    win::widen(layout::kFontFace).copy(font.lfFaceName, LF_FACESIZE - 1);
+    made.push_back(CreateFontIndirectW(&font));
+    return made.back();
+}
+
+// The extent of `text` in `font`, as DrawText lays it out: "&" marks an
+// access key where `prefix` is set; with `wrapWidth`, the widest wrapped
+// line's width and the lines' height.
+SIZE extentOf(HFONT font, const std::wstring& text, int wrapWidth = 0, bool prefix = false)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT area{0, 0, wrapWidth, 0};
+    const UINT format = DT_CALCRECT | (prefix ? 0 : DT_NOPREFIX) |
+                        (wrapWidth > 0 ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), -1, &area, format);
+    const SIZE size{area.right - area.left, area.bottom - area.top};
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+SIZE clientSize(HWND control)
+{
+    RECT area;
+    GetClientRect(control, &area);
+    return {area.right - area.left, area.bottom - area.top};
+}
+
+// The window's density, from its client area's width: another process's
+// window reports its own density to nobody.
+int dpiOf(HWND form)
+{
+    RECT client;
+    GetClientRect(form, &client);
+    return MulDiv(client.right, 96, layout::kClientWidth);
+}
+
+// The room each caption needs, by the rule its control draws by: a static
+// text its extent, a turned caption its extent across, a button what it
+// its picture and text inside its edge, the group its caption above its first button, the
+// roll button its picture over its wrapped caption.
+std::vector<Fit> captionFits(HWND form)
+{
+    std::vector<Fit> fits;
+    const int dpi = dpiOf(form);
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    const auto all = layout::controls();
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const layout::Control& control = all[i];
+        HWND hwnd = childWithId(form, win::controlId(i));
+        const std::string name(control.name);
+        const std::wstring text = win::widen(textOf(hwnd));
+        const SIZE has = clientSize(hwnd);
+        switch (control.kind) {
+        case layout::ControlKind::Caption:
+            fits.push_back({name, extentOf(fontOf(control, dpi), text), has});
+            break;
+        case layout::ControlKind::TurnedLabel: {
+            const SIZE along = extentOf(fontOf(control, dpi), text);
+            fits.push_back({name, {along.cy, along.cx}, has});
+            break;
+        }
+        case layout::ControlKind::RadioGroup: {
+            // Inside the group, above its first row of buttons.
+            RECT first;
+            GetWindowRect(childWithId(form, win::kFirstTypeId), &first);
+            RECT group;
+            GetWindowRect(hwnd, &group);
+            const SIZE caption = extentOf(fontOf(control, dpi), text);
+            fits.push_back({name, caption, {has.cx, first.top - group.top}});
+            // A radio button draws a circle of 13 pixels (at 96 dpi), half a
+            // digit's width, then its letter.
+            const SIZE digit = extentOf(fontOf(control, dpi), L"0");
+            for (int item = 0; item < layout::kTreasureTypeCount; ++item) {
+                HWND type = childWithId(form, win::kFirstTypeId + item);
+                const SIZE letter = extentOf(fontOf(control, dpi), win::widen(textOf(type)));
+                fits.push_back({std::string("type:") + layout::treasureTypeLetter(item),
+                                {scaled(13) + digit.cx / 2 + letter.cx, letter.cy},
+                                clientSize(type)});
+            }
+            break;
+        }
+        case layout::ControlKind::CloseButton: {
+            // Picture and text side by side, a few pixels apart, inside a
+            // two-pixel edge and a pixel's focus frame.
+            const SIZE caption = extentOf(fontOf(control, dpi), text, 0, true);
+            const long picture = scaled(layout::kButtonPictureSize);
+            const long inside = 2 * scaled(3);
+            fits.push_back({name,
+                            {picture + scaled(3) + caption.cx + inside,
+                             std::max(picture, caption.cy) + inside},
+                            has});
+            break;
+        }
+        case layout::ControlKind::RollButton: {
+            const int padding = scaled(layout::kRollButtonPadding);
+            const std::wstring caption = win::widen(control.caption);
+            const SIZE wrapped =
+                extentOf(fontOf(control, dpi), caption, has.cx - 2 * padding);
+            const long picture = scaled(layout::kButtonPictureSize);
+            const long gap = scaled(layout::kRollButtonPictureGap);
+            fits.push_back({name,
+                            {std::max(wrapped.cx, picture) + 2 * padding,
+                             picture + gap + wrapped.cy},
+                            has});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return fits;
+}
+
+// One line per caption: "fits" or "cut", its name, the room it needs and
+// the room it has.
+int captions(HWND form)
+{
+    std::printf("dpi %d\n", dpiOf(form));
+    for (const Fit& fit : captionFits(form)) {
+        const bool fits = fit.needs.cx <= fit.has.cx && fit.needs.cy <= fit.has.cy;
+        std::printf("%s %s: needs %ldx%ld, has %ldx%ld\n", fits ? "fits" : "cut",
+                    fit.name.c_str(), fit.needs.cx, fit.needs.cy, fit.has.cx, fit.has.cy);
+    }
+    return 0;
+}
+
 #pragma pack(push, 2)
 struct IconGroupEntry {
     BYTE width, height, colours, reserved;
@@ -259,8 +410,8 @@ struct IconGroup {
 #pragma pack(pop)
 
 // What a program carries in its resources: its icon's sizes, whether its
-// manifest asks for the common controls 6 and per-monitor density, and its
-// version. Read from the file, as Explorer does.
+// manifest asks for the common controls 6 and per-monitor density and with
+// which rights it starts, and its version. Read from the file, as Explorer does.
 int resources(const std::wstring& path)
 {
     HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -293,6 +444,15 @@ int resources(const std::wstring& path)
                     : "no");
     std::printf("manifest per-monitor v2 %s\n",
                 manifest.find(">PerMonitorV2") != std::string_view::npos ? "yes" : "no");
+    // The rights it asks to start with: asInvoker, highestAvailable or
+    // requireAdministrator.
+    constexpr std::string_view levelKey = "requestedExecutionLevel level=\"";
+    std::string level = "none";
+    if (const std::size_t from = manifest.find(levelKey); from != std::string_view::npos) {
+        const std::size_t start = from + levelKey.size();
+        level = std::string(manifest.substr(start, manifest.find('"', start) - start));
+    }
+    std::printf("manifest execution level %s\n", level.c_str());
     const std::string_view version = load(RT_VERSION, MAKEINTRESOURCEW(1));
     if (version.size() > 40) {
         // VS_FIXEDFILEINFO follows the key "VS_VERSION_INFO" at a 4-byte boundary.
@@ -315,9 +475,12 @@ int resources(const std::wstring& path)
 int wmain(int argc, wchar_t** argv)
 {
     _setmode(_fileno(stdout), _O_BINARY); // UTF-8 bytes and "\n" as they are
+    // Text measured in the window's own pixels, not scaled for a program that
+    // knows no densities.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc < 2) {
         std::fprintf(stderr, "usage: gildmere-probe wait|frame|read|where|rect|checked|focus|"
-                             "messagebox [argument]\n");
+                             "messagebox|captions|close [argument]\n");
         return 2;
     }
     const std::string command = win::narrow(argv[1]);
@@ -351,6 +514,12 @@ int wmain(int argc, wchar_t** argv)
         return focus(form);
     if (command == "messagebox")
         return messageBox(form);
+    if (command == "captions")
+        return captions(form);
+    if (command == "close") {
+        PostMessageW(form, WM_CLOSE, 0, 0);
+        return 0;
+    }
     std::fprintf(stderr, "gildmere-probe: unknown command %s\n", command.c_str());
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"
+#include "ui/window_system.h"
 
 int main(int argc, char** argv)
 {
@@ -15,7 +16,14 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    const gildmere::WindowSystemCheck windowSystem = gildmere::checkWindowSystem(argc, argv);
+    if (windowSystem.exitStatus != 0) {
+        std::fputs(windowSystem.err.toLocal8Bit().constData(), stderr);
+        return windowSystem.exitStatus;
+    }
+    gildmere::guardPlatformStart();
     gildmere::GildmereApplication app(argc, argv);
+    gildmere::endPlatformStartGuard();
     gildmere::TGildmereForm form;
     form.show();
     return app.exec();

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <unordered_map>
@@ -110,13 +111,26 @@ TGildmereForm::TGildmereForm(const TreasureTypeRows& table, QWidget* parent)
       m_roller(0, table)
 {
     buildLayout();
-    // setGeometry places the client area, so it is centred whatever frame
-    // the window manager adds.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+        placeOnScreen(screen->availableGeometry());
     setDialogFrame(*this);
     FormCreate();
+}
+
+void TGildmereForm::placeOnScreen(const QRect& area)
+{
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area);
+    if (area.contains(centred)) {
+        // setGeometry places the client area, so it is centred whatever
+        // frame the window manager adds.
+        setGeometry(centred);
+        return;
+    }
+    // Larger than the screen (a high scale on a small screen): centred would
+    // put the title bar and the top-left controls off the screen, out of
+    // reach. move() places the frame's top-left corner, so the title bar
+    // stays on the screen and the window can be dragged to what is cut off.
+    move(std::max(centred.left(), area.left()), std::max(centred.top(), area.top()));
 }
 
 void TGildmereForm::FormCreate()

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QTransform>
+#include <utility>
 #include <qdrawutil.h>
 
 namespace gildmere {
@@ -36,6 +37,35 @@ void BevelPanel::paintEvent(QPaintEvent*)
     drawEdge(painter, rect(), colours.color(QPalette::Dark), colours.color(QPalette::Light));
     drawEdge(painter, rect().adjusted(1, 1, -1, -1), colours.color(QPalette::Light),
              colours.color(QPalette::Dark));
+}
+
+EtchedGroupBox::EtchedGroupBox(QWidget* parent) : QGroupBox(parent) {}
+
+void EtchedGroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QFontMetrics metrics = fontMetrics();
+    // Etched: the shadow rectangle, and the light one a pixel right and down.
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, 0, 0);
+    const QRect shadow = frame.adjusted(0, 0, -1, -1);
+    const QRect light = frame.adjusted(1, 1, 0, 0);
+    for (const auto& [edge, colour] : {std::pair{shadow, colours.color(QPalette::Dark)},
+                                       std::pair{light, colours.color(QPalette::Light)}}) {
+        painter.fillRect(edge.left(), edge.top(), edge.width(), 1, colour);
+        painter.fillRect(edge.left(), edge.bottom(), edge.width(), 1, colour);
+        painter.fillRect(edge.left(), edge.top(), 1, edge.height(), colour);
+        painter.fillRect(edge.right(), edge.top(), 1, edge.height(), colour);
+    }
+    // The caption breaks the top line.
+    const int textWidth = metrics.horizontalAdvance(title());
+    painter.fillRect(kCaptionLeft - kCaptionGap, 0, textWidth + 2 * kCaptionGap, metrics.height(),
+                     colours.color(backgroundRole()));
+    painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(QRect(kCaptionLeft, 0, textWidth, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
 }
 
 RotateLabel::RotateLabel(QWidget* parent) : QWidget(parent) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -13,6 +14,23 @@ namespace gildmere {
 class BevelPanel : public QWidget {
 public:
     explicit BevelPanel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A group with an etched frame (a shadow line and a light line beside it)
+// whose top line runs through the middle of the caption, the caption
+// standing on it a little in from the left with the line broken around it.
+// Only the painting is its own: the place of the contents is the style's.
+class EtchedGroupBox : public QGroupBox {
+public:
+    explicit EtchedGroupBox(QWidget* parent = nullptr);
+
+    // Where the caption's text starts, and the gap left in the line on
+    // either side of it, in pixels from the group's left edge.
+    static constexpr int kCaptionLeft = 8;
+    static constexpr int kCaptionGap = 2;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -59,6 +60,22 @@ public:
         if (metric == PM_RadioButtonLabelSpacing)
             return 3;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    // The chosen letter shows its focus mark however the focus came to it,
+    // from the start: styles draw it only once the keyboard has moved the
+    // focus, so at start nothing would tell where the keys act.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element == CE_RadioButton && button && (button->state & State_HasFocus)) {
+            QStyleOptionButton marked = *button;
+            marked.state |= State_KeyboardFocusChange;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 
@@ -191,7 +208,7 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
 
 QWidget* TGildmereForm::makeTreasureTypes(const Control& control, QWidget* parent)
 {
-    auto* group = new QGroupBox(parent);
+    auto* group = new EtchedGroupBox(parent);
     // The contents rectangle depends on the title's font.
     group->setFont(windowFont(control.font));
     group->setTitle(text(control.caption));

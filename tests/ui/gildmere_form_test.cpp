@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -401,6 +402,74 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), typeButton('B'));
         }
+    }
+
+    // The group's frame stands out from the face (not light grey on light
+    // grey), and its top line runs through the middle of the caption, which
+    // breaks it, as the Windows window and the page draw it.
+    void groupFrameLineRunsThroughCaption()
+    {
+        auto* group = control<QGroupBox>("TreasureTypeRadioGroup");
+        const QImage image = group->grab().toImage();
+        const int face = qGray(group->palette().color(group->backgroundRole()).rgb());
+        auto line = [&](int x, int y) { return qAbs(qGray(image.pixel(x, y)) - face) >= 64; };
+        auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+
+        // The top line, found to the right of the caption.
+        const int right = image.width() - 20;
+        int lineY = -1;
+        for (int y = 0; y < image.height() / 2 && lineY < 0; ++y)
+            if (line(right, y))
+                lineY = y;
+        QVERIFY2(lineY >= 0, "no frame line stands out from the face above the letters");
+        // The light line crosses the shadow line a pixel in from each corner.
+        for (int y = lineY + 2; y < image.height() - 1; ++y)
+            QVERIFY2(line(0, y) && line(image.width() - 2, y),
+                     qPrintable(QStringLiteral("the side lines are not seen at row %1").arg(y)));
+        for (int x = 2; x < image.width() - 1; ++x)
+            QVERIFY2(line(x, image.height() - 2),
+                     qPrintable(QStringLiteral("the bottom line is not seen at column %1").arg(x)));
+
+        // The caption's ink: rows and columns of black above the letters.
+        int top = image.height(), bottom = -1, left = image.width(), end = -1;
+        for (int y = 0; y < lineY + QFontMetrics(group->font()).height(); ++y)
+            for (int x = 0; x < right; ++x)
+                if (ink(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    end = std::max(end, x);
+                }
+        QVERIFY2(top < lineY && lineY < bottom,
+                 qPrintable(QStringLiteral("the caption spans rows %1 to %2, the line is at %3")
+                                .arg(top)
+                                .arg(bottom)
+                                .arg(lineY)));
+        // The line stops short of the caption on both sides and goes on after.
+        QVERIFY(line(1, lineY) && line(left - 4, lineY) && line(end + 4, lineY));
+        QVERIFY2(!line(left - 1, lineY) && !line(end + 1, lineY),
+                 "the line is not broken around the caption");
+    }
+
+    // At start the chosen letter has the focus and shows it: focus set by
+    // the program, not by a key, still draws the mark.
+    void chosenLetterShowsItsFocusAtStart()
+    {
+        QRadioButton* a = typeButton('A');
+        QCOMPARE(QApplication::focusWidget(), a);
+        const QImage focused = a->grab().toImage();
+        control("CloseButton")->setFocus();
+        QVERIFY(!a->hasFocus());
+        const QImage unfocused = a->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        int marked = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (qAbs(qGray(focused.pixel(x, y)) - qGray(unfocused.pixel(x, y))) >= 40)
+                    ++marked;
+        // A mark around the letter is tens of pixels; a stray pixel is none.
+        QVERIFY2(marked >= 20,
+                 qPrintable(QStringLiteral("%1 pixels tell the focused letter apart").arg(marked)));
     }
 
     void rollButtonColouredOnlyUnderPointer()

@@ -307,7 +307,8 @@ void TGildmereForm::RollButtonClick()
 
 void TGildmereForm::CloseButtonClick()
 {
-    close();
+    // The window, or on Wayland the frame drawn around it.
+    window()->close();
 }
 
 TGildmereForm::Outputs::PendingList& TGildmereForm::Outputs::pending(LineList which)

@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <memory>
 
 #include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"
+#include "ui/window_frame.h"
 #include "ui/window_system.h"
 
 int main(int argc, char** argv)
@@ -25,6 +27,10 @@ int main(int argc, char** argv)
     gildmere::GildmereApplication app(argc, argv);
     gildmere::endPlatformStartGuard();
     gildmere::TGildmereForm form;
-    form.show();
+    const std::unique_ptr<gildmere::DrawnFrame> frame = gildmere::drawnFrameFor(form);
+    if (frame)
+        frame->show();
+    else
+        form.show();
     return app.exec();
 }

@@ -1,9 +1,13 @@
 #include "ui/window_frame.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QObject>
+#include <QPainter>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -133,6 +137,68 @@ void setDialogFrame(QWidget& window)
 #else
     (void)window;
 #endif
+}
+
+DrawnFrame::DrawnFrame(QWidget& content)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_content(&content)
+{
+    // The focus the window chose before it was shown, which moving it into
+    // the frame would forget.
+    QWidget* focus = content.focusWidget();
+    content.setParent(this);
+    content.move(kEdge, kEdge + kTitleHeight);
+    setFixedSize(content.width() + 2 * kEdge, content.height() + kTitleHeight + 2 * kEdge);
+    setWindowTitle(content.windowTitle());
+    setWindowIcon(content.windowIcon());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    content.show();
+    if (focus)
+        focus->setFocus();
+}
+
+DrawnFrame::~DrawnFrame()
+{
+    // The window is not the frame's to delete.
+    if (m_content)
+        m_content->setParent(nullptr);
+}
+
+void DrawnFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const bool active = isActiveWindow();
+    painter.fillRect(rect(), colours.color(QPalette::Shadow));
+    const QRect title(kEdge, kEdge, width() - 2 * kEdge, kTitleHeight);
+    painter.fillRect(title, colours.color(active ? QPalette::Highlight : QPalette::Mid));
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(colours.color(active ? QPalette::HighlightedText : QPalette::WindowText));
+    painter.drawText(title.adjusted(kTitleLeft - kEdge, 0, -kTitleLeft, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, windowTitle());
+}
+
+void DrawnFrame::mousePressEvent(QMouseEvent* event)
+{
+    // The compositor moves the window while the button is held.
+    if (event->button() == Qt::LeftButton && event->position().y() < kEdge + kTitleHeight &&
+        windowHandle())
+        windowHandle()->startSystemMove();
+}
+
+void DrawnFrame::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
+        update();
+}
+
+std::unique_ptr<DrawnFrame> drawnFrameFor(QWidget& window)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return nullptr;
+    return std::make_unique<DrawnFrame>(window);
 }
 
 } // namespace gildmere

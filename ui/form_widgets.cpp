@@ -2,6 +2,10 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
 #include <QTransform>
 #include <utility>
 #include <qdrawutil.h>
@@ -66,6 +70,33 @@ void EtchedGroupBox::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.drawText(QRect(kCaptionLeft, 0, textWidth, metrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+}
+
+FixedPitchLayout::FixedPitchLayout(QTextDocument* document, int pitch)
+    : QPlainTextDocumentLayout(document), m_pitch(pitch)
+{
+}
+
+QRectF FixedPitchLayout::blockBoundingRect(const QTextBlock& block) const
+{
+    // The base lays the block out when it has to; its lines are then moved
+    // down to the pitch. The edit asks for this rectangle before it draws,
+    // hit-tests or places the cursor in the block, so the lines are always
+    // where they are drawn.
+    QRectF bounds = QPlainTextDocumentLayout::blockBoundingRect(block);
+    QTextLayout* lines = block.layout();
+    if (!block.isVisible() || lines->lineCount() == 0)
+        return bounds;
+    const qreal height = std::ceil(lines->lineAt(0).height());
+    const qreal pitch = std::max(qreal(m_pitch), height);
+    for (int i = 0; i < lines->lineCount(); ++i) {
+        QTextLine line = lines->lineAt(i);
+        line.setPosition(QPointF(line.position().x(), i * pitch + (pitch - height)));
+    }
+    // As the base has it: the document's margin below the last block.
+    bounds.setHeight(lines->lineCount() * pitch +
+                     (block.next().isValid() ? 0 : document()->documentMargin()));
+    return bounds;
 }
 
 RotateLabel::RotateLabel(QWidget* parent) : QWidget(parent) {}

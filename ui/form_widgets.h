@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
+#include <QPlainTextDocumentLayout>
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
@@ -34,6 +35,24 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// Lays a list's lines out a fixed pitch apart, as Windows spaces them: by
+// the font's Windows ascent and descent (13 pixels for the window font),
+// where Qt would take the tighter metrics of the font's bitmap strike (11).
+// The extra rows go above each line, so its baseline sits where Windows
+// puts it. A line never gets less than the font's own height.
+class FixedPitchLayout : public QPlainTextDocumentLayout {
+public:
+    FixedPitchLayout(QTextDocument* document, int pitch);
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+    // The window font's line pitch in the Windows window.
+    static constexpr int kWindowFontPitch = 13;
+
+private:
+    int m_pitch;
 };
 
 // A caption turned 90 degrees counter-clockwise, reading from bottom to top.

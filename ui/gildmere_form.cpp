@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +113,10 @@ void fitCaption(QLabel& caption)
 QPlainTextEdit* makeList(QWidget* parent)
 {
     auto* edit = new QPlainTextEdit(parent);
+    auto* document = new QTextDocument(edit);
+    document->setDocumentLayout(
+        new FixedPitchLayout(document, FixedPitchLayout::kWindowFontPitch));
+    edit->setDocument(document);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setWordWrapMode(QTextOption::WordWrap);

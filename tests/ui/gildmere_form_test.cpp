@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -449,6 +451,43 @@ private slots:
         QVERIFY(line(1, lineY) && line(left - 4, lineY) && line(end + 4, lineY));
         QVERIFY2(!line(left - 1, lineY) && !line(end + 1, lineY),
                  "the line is not broken around the caption");
+    }
+
+    // The lists' lines, wrapped or not, are 13 pixels apart, as in the
+    // Windows window, and their ink stays within the line's own rows.
+    void listLinesThirteenPixelsApart()
+    {
+        rollWith('A');
+        auto* list = control<QPlainTextEdit>("GemsListMemo");
+        QTextCursor cursor(list->document());
+        QList<int> tops;
+        for (int i = 0; i < 6; ++i) {
+            tops << list->cursorRect(cursor).top();
+            QVERIFY(cursor.movePosition(QTextCursor::Down));
+        }
+        QVERIFY2(list->document()->firstBlock().layout()->lineCount() > 1,
+                 "the first gem line is not wrapped, so only whole lines are measured");
+        for (int i = 1; i < tops.size(); ++i)
+            QVERIFY2(tops[i] - tops[i - 1] == 13,
+                     qPrintable(QStringLiteral("lines %1 and %2 are %3 pixels apart")
+                                    .arg(i - 1)
+                                    .arg(i)
+                                    .arg(tops[i] - tops[i - 1])));
+        // In the picture: each 13-pixel row band from the first line's top
+        // holds ink, and no ink lies between the first line's band and the
+        // list's top.
+        const QImage image = list->viewport()->grab().toImage();
+        auto inked = [&](int from, int to) {
+            for (int y = std::max(from, 0); y < std::min(to, image.height()); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        QVERIFY(!inked(0, tops[0]));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY2(inked(tops[0] + 13 * i, tops[0] + 13 * (i + 1)),
+                     qPrintable(QStringLiteral("no text in line %1's rows").arg(i)));
     }
 
     // At start the chosen letter has the focus and shows it: focus set by

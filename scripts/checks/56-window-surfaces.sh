@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window (build/release/ui/gildmere) where its frame is not the usual one:
-#   - on a 640 x 480 virtual X screen at QT_SCALE_FACTOR=3, under openbox,
-#     the window is larger than the screen: its frame's top-left corner must
-#     be on the screen, so its title bar can be reached;
+#   - on a 640 x 480 virtual X screen at QT_SCALE_FACTOR=3, with no window
+#     manager, the window is larger than the screen: its top-left corner
+#     must be on the screen (a frame's title bar would be reached);
 #   - under xfwm4, which offers a roll-up (shade) on every frame: a roll-up
 #     asked for with wmctrl must be undone, the window shown at 520 x 366;
 #   - on Wayland, under weston's headless backend (which offers no
@@ -43,26 +43,19 @@ wait_framed() {
 
 case "${1:-}" in
 --small-screen)
-    openbox --sm-disable >/dev/null 2>&1 &
-    openbox_pid=$!
+    # No window manager, which might pull the window back on the screen:
+    # where the window puts itself is what is measured.
     window_pid=
-    trap 'kill $window_pid $openbox_pid 2>/dev/null || true' EXIT
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    trap 'kill $window_pid 2>/dev/null || true' EXIT
     QT_SCALE_FACTOR=3 "$program" >/dev/null 2>&1 &
     window_pid=$!
     window=$(find_window "640 x 480 at scale 3")
-    wait_framed "$window"
-    # The frame: the window manager's parent of the client window.
-    frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ {print $4}')
-    read -r x y < <(xwininfo -id "$frame" |
+    read -r x y < <(xwininfo -id "$window" |
         awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
     import -window root "$out/window-small-screen.png"
-    echo "$name: at scale 3 on 640 x 480 the frame's top-left corner is at $x, $y"
+    echo "$name: at scale 3 on 640 x 480 the window's top-left corner is at $x, $y"
     ((x >= 0 && x < 640 && y >= 0 && y < 480)) ||
-        fail "the frame's top-left corner ($x, $y) is off the 640 x 480 screen"
+        fail "the window's top-left corner ($x, $y) is off the 640 x 480 screen"
     exit 0
     ;;
 --xfwm4)
@@ -100,7 +93,7 @@ case "${1:-}" in
 esac
 
 start=$SECONDS
-for tool in xvfb-run openbox xfwm4 dbus-run-session wmctrl xprop xdotool xwininfo import convert \
+for tool in xvfb-run xfwm4 dbus-run-session wmctrl xprop xdotool xwininfo import convert \
     weston weston-screenshooter; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
 done

@@ -24,6 +24,7 @@
 #include "tests/support/recording_outputs.h"
 #include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"
+#include "ui/window_frame.h"
 
 using gildmere::TGildmereForm;
 using gildmere::TreasureTypeRows;
@@ -488,6 +489,40 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QVERIFY2(inked(tops[0] + 13 * i, tops[0] + 13 * (i + 1)),
                      qPrintable(QStringLiteral("no text in line %1's rows").arg(i)));
+    }
+
+    // The frame drawn around the window on Wayland: the window below a
+    // title bar and inside a one-pixel edge, the title alone on the bar, the
+    // focus where the window chose it, and Close closing the frame.
+    void drawnFrameHoldsTheWindow()
+    {
+        gildmere::DrawnFrame frame(*m_form);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QCOMPARE(frame.size(), QSize(522, 388));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Gildmere"));
+        QVERIFY(frame.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(m_form->window(), &frame);
+        QCOMPARE(m_form->pos(), QPoint(1, 21));
+        QCOMPARE(QApplication::focusWidget(), typeButton('A'));
+
+        // The title bar: the title's ink at its left, one colour elsewhere.
+        const QImage bar = frame.grab(QRect(1, 1, 520, 20)).toImage();
+        const QRgb ground = bar.pixel(bar.width() - 1, 0);
+        int left = bar.width(), right = -1;
+        for (int y = 0; y < bar.height(); ++y)
+            for (int x = 0; x < bar.width(); ++x)
+                if (bar.pixel(x, y) != ground) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY2(left >= 4 && right > left && right < 80,
+                 qPrintable(QStringLiteral("the title bar is marked from %1 to %2")
+                                .arg(left)
+                                .arg(right)));
+
+        QTest::mouseClick(control<QPushButton>("CloseButton"), Qt::LeftButton);
+        QVERIFY(!frame.isVisible());
     }
 
     // At start the chosen letter has the focus and shows it: focus set by

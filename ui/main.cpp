@@ -25,12 +25,13 @@ int main(int argc, char** argv)
     }
     gildmere::guardPlatformStart();
     gildmere::GildmereApplication app(argc, argv);
-    gildmere::endPlatformStartGuard();
     gildmere::TGildmereForm form;
     const std::unique_ptr<gildmere::DrawnFrame> frame = gildmere::drawnFrameFor(form);
     if (frame)
         frame->show();
     else
         form.show();
+    // A platform with no screen fails only when the first window is made.
+    gildmere::endPlatformStartGuard();
     return app.exec();
 }

@@ -196,7 +196,7 @@ void reportPlatformFailure(QtMsgType type, const QMessageLogContext& context, co
             g_qtHandler(type, context, message);
         return;
     }
-    // Only the platform's start is fatal this early.
+    // Only the platform's start is fatal before the window is shown.
     std::fputs("gildmere: cannot open the window: Qt could not start its window system\n", stderr);
     std::fflush(stderr);
     std::_Exit(1);

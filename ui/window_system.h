@@ -15,9 +15,10 @@ struct WindowSystemCheck {
 };
 WindowSystemCheck checkWindowSystem(int argc, const char* const* argv);
 
-// Until the application object exists, reports Qt's own failure to start a
-// platform that passed the check (a display that went away, a broken
-// plugin) in one line with exit status 1 instead of an abort.
+// From before the application object is made until the window is first
+// shown, reports Qt's own failure to start a platform that passed the check
+// (a display that went away, a plugin that finds no screen or no EGL) in
+// one line with exit status 1 instead of an abort.
 void guardPlatformStart();
 void endPlatformStartGuard();
 

@@ -54,7 +54,11 @@ public:
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~ShadeRefuser() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~ShadeRefuser() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->removeNativeEventFilter(this);
+    }
     ShadeRefuser(const ShadeRefuser&) = delete;
     ShadeRefuser& operator=(const ShadeRefuser&) = delete;
 

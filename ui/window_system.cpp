@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
@@ -139,6 +141,10 @@ WindowSystemCheck checkWindowSystem(int argc, const char* const* argv)
     }
 
     const QStringList installed = installedPlatforms(pluginPath);
+    // Plugins found nowhere here (a build with its plugins linked in, or
+    // beside the program): Qt knows better, and is left to find them.
+    if (installed.isEmpty())
+        return {};
     QStringList failures;
     bool allUnknown = true;
     for (const QString& entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
@@ -289,11 +288,7 @@ void TGildmereForm::buildLayout()
 void TGildmereForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The frame asks for no minimising or maximising, but some window
-    // managers offer them anyway; the window goes straight back.
-    if (event->type() == QEvent::WindowStateChange &&
-        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
+    keepNormalState(*this, *event);
 }
 
 void TGildmereForm::RollButtonClick()

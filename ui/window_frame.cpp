@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <array>
@@ -143,6 +144,13 @@ void setDialogFrame(QWidget& window)
 #endif
 }
 
+void keepNormalState(QWidget& window, const QEvent& event)
+{
+    if (event.type() == QEvent::WindowStateChange &&
+        (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, &window, [&window] { window.setWindowState(Qt::WindowNoState); });
+}
+
 DrawnFrame::DrawnFrame(QWidget& content)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_content(&content)
 {
@@ -194,6 +202,7 @@ void DrawnFrame::mousePressEvent(QMouseEvent* event)
 void DrawnFrame::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    keepNormalState(*this, *event);
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
         update();
 }

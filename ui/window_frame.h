@@ -15,6 +15,11 @@ namespace gildmere {
 // nothing.
 void setDialogFrame(QWidget& window);
 
+// The frame asks for no minimising or maximising, but some window managers
+// and compositors offer them anyway (and full screen): after such a change
+// of state, told by `event`, the top-level `window` goes straight back.
+void keepNormalState(QWidget& window, const QEvent& event);
+
 // Wayland compositors frame a window only if they offer server-side
 // decorations (weston does not), and Qt's own decoration has minimise,
 // maximise and close buttons whatever the window asks for. So on Wayland

@@ -521,6 +521,11 @@ private slots:
                                 .arg(left)
                                 .arg(right)));
 
+        // A compositor's maximise or full screen does not hold.
+        frame.setWindowState(Qt::WindowFullScreen);
+        QTRY_COMPARE(frame.windowState(), Qt::WindowNoState);
+        QCOMPARE(frame.size(), QSize(522, 388));
+
         QTest::mouseClick(control<QPushButton>("CloseButton"), Qt::LeftButton);
         QVERIFY(!frame.isVisible());
     }

@@ -61,11 +61,18 @@ case "${1:-}" in
 --xfwm4)
     runtime=$(mktemp -d /tmp/gildmere-xfwm4.XXXXXX)
     export XDG_RUNTIME_DIR=$runtime HOME=$runtime
-    # xfwm4 reads its settings through xfconf, over a session bus.
-    dbus-run-session -- xfwm4 --compositor=off >"$runtime/xfwm4.log" 2>&1 &
+    # xfwm4 reads its settings from xfconfd, which a session bus starts: a
+    # bus of this check's own, so that xfconfd (its child) ends with it.
+    # No accessibility bus either, which would outlive the check.
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    bus_pid=${bus##*$'\n'}
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*} NO_AT_BRIDGE=1
+    xfwm4 --compositor=off >"$runtime/xfwm4.log" 2>&1 &
     wm_pid=$!
     window_pid=
-    trap 'kill $window_pid $wm_pid 2>/dev/null || true; rm -rf "$runtime"' EXIT
+    # The bus's children first, so that the bus is still there to reap them.
+    trap 'kill $window_pid $wm_pid 2>/dev/null || true; pkill -P "$bus_pid" || true
+          sleep 0.2; kill "$bus_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1
@@ -93,7 +100,7 @@ case "${1:-}" in
 esac
 
 start=$SECONDS
-for tool in xvfb-run xfwm4 dbus-run-session wmctrl xprop xdotool xwininfo import convert \
+for tool in xvfb-run xfwm4 dbus-daemon wmctrl xprop xdotool xwininfo import convert \
     weston weston-screenshooter; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
 done

@@ -18,6 +18,7 @@ if [[ "${1:-}" == "--test" ]]; then
         clang libclang-rt-14-dev valgrind hyperfine
         desktop-file-utils appstream dpkg-dev file man-db python3
         g++-mingw-w64-x86-64-posix wine wine64 x11-utils xdotool openbox nsis zip unzip
+        weston qt6-wayland xfwm4 xfconf dbus-daemon wmctrl
         emscripten chromium
         lintian devscripts mandoc bash-completion zsh fish
     )

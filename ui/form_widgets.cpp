@@ -2,7 +2,12 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
 #include <QTransform>
+#include <utility>
 #include <qdrawutil.h>
 
 #include "layout/window_layout.h"
@@ -38,6 +43,62 @@ void BevelPanel::paintEvent(QPaintEvent*)
     drawEdge(painter, rect(), colours.color(QPalette::Dark), colours.color(QPalette::Light));
     drawEdge(painter, rect().adjusted(1, 1, -1, -1), colours.color(QPalette::Light),
              colours.color(QPalette::Dark));
+}
+
+EtchedGroupBox::EtchedGroupBox(QWidget* parent) : QGroupBox(parent) {}
+
+void EtchedGroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QFontMetrics metrics = fontMetrics();
+    // Etched: the shadow rectangle, and the light one a pixel right and down.
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, 0, 0);
+    const QRect shadow = frame.adjusted(0, 0, -1, -1);
+    const QRect light = frame.adjusted(1, 1, 0, 0);
+    for (const auto& [edge, colour] : {std::pair{shadow, colours.color(QPalette::Dark)},
+                                       std::pair{light, colours.color(QPalette::Light)}}) {
+        painter.fillRect(edge.left(), edge.top(), edge.width(), 1, colour);
+        painter.fillRect(edge.left(), edge.bottom(), edge.width(), 1, colour);
+        painter.fillRect(edge.left(), edge.top(), 1, edge.height(), colour);
+        painter.fillRect(edge.right(), edge.top(), 1, edge.height(), colour);
+    }
+    // The caption breaks the top line.
+    const int textWidth = metrics.horizontalAdvance(title());
+    painter.fillRect(kCaptionLeft - kCaptionGap, 0, textWidth + 2 * kCaptionGap, metrics.height(),
+                     colours.color(backgroundRole()));
+    painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(QRect(kCaptionLeft, 0, textWidth, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+}
+
+FixedPitchLayout::FixedPitchLayout(QTextDocument* document, int pitch)
+    : QPlainTextDocumentLayout(document), m_pitch(pitch)
+{
+}
+
+QRectF FixedPitchLayout::blockBoundingRect(const QTextBlock& block) const
+{
+    // The base lays the block out when it has to; its lines are then moved
+    // down to the pitch. The edit asks for this rectangle before it draws,
+    // hit-tests or places the cursor in the block, so the lines are always
+    // where they are drawn.
+    QRectF bounds = QPlainTextDocumentLayout::blockBoundingRect(block);
+    QTextLayout* lines = block.layout();
+    if (!block.isVisible() || lines->lineCount() == 0)
+        return bounds;
+    const qreal height = std::ceil(lines->lineAt(0).height());
+    const qreal pitch = std::max(qreal(m_pitch), height);
+    for (int i = 0; i < lines->lineCount(); ++i) {
+        QTextLine line = lines->lineAt(i);
+        line.setPosition(QPointF(line.position().x(), i * pitch + (pitch - height)));
+    }
+    // As the base has it: the document's margin below the last block.
+    bounds.setHeight(lines->lineCount() * pitch +
+                     (block.next().isValid() ? 0 : document()->documentMargin()));
+    return bounds;
 }
 
 RotateLabel::RotateLabel(QWidget* parent) : QWidget(parent) {}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
+#include <QPlainTextDocumentLayout>
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
@@ -16,6 +18,41 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A group with an etched frame (a shadow line and a light line beside it)
+// whose top line runs through the middle of the caption, the caption
+// standing on it a little in from the left with the line broken around it.
+// Only the painting is its own: the place of the contents is the style's.
+class EtchedGroupBox : public QGroupBox {
+public:
+    explicit EtchedGroupBox(QWidget* parent = nullptr);
+
+    // Where the caption's text starts, and the gap left in the line on
+    // either side of it, in pixels from the group's left edge.
+    static constexpr int kCaptionLeft = 8;
+    static constexpr int kCaptionGap = 2;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Lays a list's lines out a fixed pitch apart, as Windows spaces them: by
+// the font's Windows ascent and descent (13 pixels for the window font),
+// where Qt would take the tighter metrics of the font's bitmap strike (11).
+// The extra rows go above each line, so its baseline sits where Windows
+// puts it. A line never gets less than the font's own height.
+class FixedPitchLayout : public QPlainTextDocumentLayout {
+public:
+    FixedPitchLayout(QTextDocument* document, int pitch);
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+    // The window font's line pitch in the Windows window.
+    static constexpr int kWindowFontPitch = 13;
+
+private:
+    int m_pitch;
 };
 
 // A caption turned 90 degrees counter-clockwise, reading from bottom to top.

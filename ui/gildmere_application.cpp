@@ -32,7 +32,8 @@ system), -style NAME (the look of the controls) or -display DISPLAY (another
 X display). gildmere-roll rolls the same hoards in a terminal.
 
 Exit status: 0 the window was closed, or the help or the version was printed;
-1 no display, or the output failed; 2 a bad command line.
+1 no display that Qt can open, or the output failed; 2 a bad command line
+(an unknown option or -platform, a missing value, an argument).
 )";
 
 // Qt's own command-line options, which QApplication and its platform
@@ -92,11 +93,6 @@ QString printable(const QString& text, qsizetype most)
     return shown;
 }
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('\'') + printable(text, 40) + QLatin1Char('\'');
-}
-
 // An option's name as the parser sees it: without its one or two leading
 // dashes and without "=value".
 QString optionName(const QString& argument)
@@ -112,6 +108,11 @@ CommandLineAnswer mistake(const QString& message)
 }
 
 } // namespace
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + printable(text, 40) + QLatin1Char('\'');
+}
 
 CommandLineAnswer answerCommandLine(const QStringList& arguments)
 {

@@ -21,6 +21,10 @@ inline constexpr char kDesktopId[] = "io.github.gildmere.Gildmere";
 // message (ShownMessage). Returns after the user has answered it.
 void reportError(const QString& shown, QWidget* parent = nullptr);
 
+// `text` quoted for a one-line error: in single quotes, bytes other than
+// printable ASCII as \\xHH, cut after 40 bytes.
+QString quoted(const QString& text);
+
 // Whether Qt can find a display: an explicit platform (variable or
 // -platform argument), an X display or a Wayland display.
 bool displayConfigured(int argc, const char* const* argv);

@@ -6,13 +6,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
+#include <QStyleOptionButton>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +62,22 @@ public:
             return 3;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    // The chosen letter shows its focus mark however the focus came to it,
+    // from the start: styles draw it only once the keyboard has moved the
+    // focus, so at start nothing would tell where the keys act.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element == CE_RadioButton && button && (button->state & State_HasFocus)) {
+            QStyleOptionButton marked = *button;
+            marked.state |= State_KeyboardFocusChange;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 };
 
 // A read-only field with a one-pixel sunken edge; its text sits two pixels
@@ -95,6 +113,10 @@ void fitCaption(QLabel& caption)
 QPlainTextEdit* makeList(QWidget* parent)
 {
     auto* edit = new QPlainTextEdit(parent);
+    auto* document = new QTextDocument(edit);
+    document->setDocumentLayout(
+        new FixedPitchLayout(document, FixedPitchLayout::kWindowFontPitch));
+    edit->setDocument(document);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setWordWrapMode(QTextOption::WordWrap);
@@ -111,13 +133,26 @@ TGildmereForm::TGildmereForm(const TreasureTypeRows& table, QWidget* parent)
       m_roller(0, table)
 {
     buildLayout();
-    // setGeometry places the client area, so it is centred whatever frame
-    // the window manager adds.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+        placeOnScreen(screen->availableGeometry());
     setDialogFrame(*this);
     FormCreate();
+}
+
+void TGildmereForm::placeOnScreen(const QRect& area)
+{
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area);
+    if (area.contains(centred)) {
+        // setGeometry places the client area, so it is centred whatever
+        // frame the window manager adds.
+        setGeometry(centred);
+        return;
+    }
+    // Larger than the screen (a high scale on a small screen): centred would
+    // put the title bar and the top-left controls off the screen, out of
+    // reach. move() places the frame's top-left corner, so the title bar
+    // stays on the screen and the window can be dragged to what is cut off.
+    move(std::max(centred.left(), area.left()), std::max(centred.top(), area.top()));
 }
 
 void TGildmereForm::FormCreate()
@@ -179,7 +214,7 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
 
 QWidget* TGildmereForm::makeTreasureTypes(const Control& control, QWidget* parent)
 {
-    auto* group = new QGroupBox(parent);
+    auto* group = new EtchedGroupBox(parent);
     // The title's font, which the buttons take too.
     group->setFont(windowFont(control.font));
     group->setTitle(text(control.caption));
@@ -251,11 +286,7 @@ void TGildmereForm::buildLayout()
 void TGildmereForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The frame asks for no minimising or maximising, but some window
-    // managers offer them anyway; the window goes straight back.
-    if (event->type() == QEvent::WindowStateChange &&
-        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
+    keepNormalState(*this, *event);
 }
 
 void TGildmereForm::RollButtonClick()
@@ -274,7 +305,8 @@ void TGildmereForm::RollButtonClick()
 
 void TGildmereForm::CloseButtonClick()
 {
-    close();
+    // The window, or on Wayland the frame drawn around it.
+    window()->close();
 }
 
 void TGildmereForm::Outputs::show()

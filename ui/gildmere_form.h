@@ -61,6 +61,9 @@ private:
     };
 
     void FormCreate();
+    // Centred on `area`, the screen's free part, or where it does not fit,
+    // its top-left corner on it.
+    void placeOnScreen(const QRect& area);
     // Builds every control of the layout table, parents first.
     void buildLayout();
     QWidget* makeControl(const layout::Control& control, QWidget* parent);

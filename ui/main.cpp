@@ -1,7 +1,10 @@
 #include <cstdio>
+#include <memory>
 
 #include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"
+#include "ui/window_frame.h"
+#include "ui/window_system.h"
 
 int main(int argc, char** argv)
 {
@@ -15,8 +18,20 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    const gildmere::WindowSystemCheck windowSystem = gildmere::checkWindowSystem(argc, argv);
+    if (windowSystem.exitStatus != 0) {
+        std::fputs(windowSystem.err.toLocal8Bit().constData(), stderr);
+        return windowSystem.exitStatus;
+    }
+    gildmere::guardPlatformStart();
     gildmere::GildmereApplication app(argc, argv);
     gildmere::TGildmereForm form;
-    form.show();
+    const std::unique_ptr<gildmere::DrawnFrame> frame = gildmere::drawnFrameFor(form);
+    if (frame)
+        frame->show();
+    else
+        form.show();
+    // A platform with no screen fails only when the first window is made.
+    gildmere::endPlatformStartGuard();
     return app.exec();
 }

@@ -12,8 +12,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +25,7 @@
 #include "ui/gildmere_application.h"
 #include "ui/form_widgets.h"
 #include "ui/gildmere_form.h"
+#include "ui/window_frame.h"
 
 using gildmere::TGildmereForm;
 using gildmere::TreasureTypeRows;
@@ -402,6 +406,150 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), typeButton('B'));
         }
+    }
+
+    // The group's frame stands out from the face (not light grey on light
+    // grey), and its top line runs through the middle of the caption, which
+    // breaks it, as the Windows window and the page draw it.
+    void groupFrameLineRunsThroughCaption()
+    {
+        auto* group = control<QGroupBox>("TreasureTypeRadioGroup");
+        const QImage image = group->grab().toImage();
+        const int face = qGray(group->palette().color(group->backgroundRole()).rgb());
+        auto line = [&](int x, int y) { return qAbs(qGray(image.pixel(x, y)) - face) >= 64; };
+        auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+
+        // The top line, found to the right of the caption.
+        const int right = image.width() - 20;
+        int lineY = -1;
+        for (int y = 0; y < image.height() / 2 && lineY < 0; ++y)
+            if (line(right, y))
+                lineY = y;
+        QVERIFY2(lineY >= 0, "no frame line stands out from the face above the letters");
+        // The light line crosses the shadow line a pixel in from each corner.
+        for (int y = lineY + 2; y < image.height() - 1; ++y)
+            QVERIFY2(line(0, y) && line(image.width() - 2, y),
+                     qPrintable(QStringLiteral("the side lines are not seen at row %1").arg(y)));
+        for (int x = 2; x < image.width() - 1; ++x)
+            QVERIFY2(line(x, image.height() - 2),
+                     qPrintable(QStringLiteral("the bottom line is not seen at column %1").arg(x)));
+
+        // The caption's ink: rows and columns of black above the letters.
+        int top = image.height(), bottom = -1, left = image.width(), end = -1;
+        for (int y = 0; y < lineY + QFontMetrics(group->font()).height(); ++y)
+            for (int x = 0; x < right; ++x)
+                if (ink(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    end = std::max(end, x);
+                }
+        QVERIFY2(top < lineY && lineY < bottom,
+                 qPrintable(QStringLiteral("the caption spans rows %1 to %2, the line is at %3")
+                                .arg(top)
+                                .arg(bottom)
+                                .arg(lineY)));
+        // The line stops short of the caption on both sides and goes on after.
+        QVERIFY(line(1, lineY) && line(left - 4, lineY) && line(end + 4, lineY));
+        QVERIFY2(!line(left - 1, lineY) && !line(end + 1, lineY),
+                 "the line is not broken around the caption");
+    }
+
+    // The lists' lines, wrapped or not, are 13 pixels apart, as in the
+    // Windows window, and their ink stays within the line's own rows.
+    void listLinesThirteenPixelsApart()
+    {
+        rollWith('A');
+        auto* list = control<QPlainTextEdit>("GemsListMemo");
+        QTextCursor cursor(list->document());
+        QList<int> tops;
+        for (int i = 0; i < 6; ++i) {
+            tops << list->cursorRect(cursor).top();
+            QVERIFY(cursor.movePosition(QTextCursor::Down));
+        }
+        QVERIFY2(list->document()->firstBlock().layout()->lineCount() > 1,
+                 "the first gem line is not wrapped, so only whole lines are measured");
+        for (int i = 1; i < tops.size(); ++i)
+            QVERIFY2(tops[i] - tops[i - 1] == 13,
+                     qPrintable(QStringLiteral("lines %1 and %2 are %3 pixels apart")
+                                    .arg(i - 1)
+                                    .arg(i)
+                                    .arg(tops[i] - tops[i - 1])));
+        // In the picture: each 13-pixel row band from the first line's top
+        // holds ink, and no ink lies between the first line's band and the
+        // list's top.
+        const QImage image = list->viewport()->grab().toImage();
+        auto inked = [&](int from, int to) {
+            for (int y = std::max(from, 0); y < std::min(to, image.height()); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        QVERIFY(!inked(0, tops[0]));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY2(inked(tops[0] + 13 * i, tops[0] + 13 * (i + 1)),
+                     qPrintable(QStringLiteral("no text in line %1's rows").arg(i)));
+    }
+
+    // The frame drawn around the window on Wayland: the window below a
+    // title bar and inside a one-pixel edge, the title alone on the bar, the
+    // focus where the window chose it, and Close closing the frame.
+    void drawnFrameHoldsTheWindow()
+    {
+        gildmere::DrawnFrame frame(*m_form);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QCOMPARE(frame.size(), QSize(522, 388));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Gildmere"));
+        QVERIFY(frame.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(m_form->window(), &frame);
+        QCOMPARE(m_form->pos(), QPoint(1, 21));
+        QCOMPARE(QApplication::focusWidget(), typeButton('A'));
+
+        // The title bar: the title's ink at its left, one colour elsewhere.
+        const QImage bar = frame.grab(QRect(1, 1, 520, 20)).toImage();
+        const QRgb ground = bar.pixel(bar.width() - 1, 0);
+        int left = bar.width(), right = -1;
+        for (int y = 0; y < bar.height(); ++y)
+            for (int x = 0; x < bar.width(); ++x)
+                if (bar.pixel(x, y) != ground) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY2(left >= 4 && right > left && right < 80,
+                 qPrintable(QStringLiteral("the title bar is marked from %1 to %2")
+                                .arg(left)
+                                .arg(right)));
+
+        // A compositor's maximise or full screen does not hold.
+        frame.setWindowState(Qt::WindowFullScreen);
+        QTRY_COMPARE(frame.windowState(), Qt::WindowNoState);
+        QCOMPARE(frame.size(), QSize(522, 388));
+
+        QTest::mouseClick(control<QPushButton>("CloseButton"), Qt::LeftButton);
+        QVERIFY(!frame.isVisible());
+    }
+
+    // At start the chosen letter has the focus and shows it: focus set by
+    // the program, not by a key, still draws the mark.
+    void chosenLetterShowsItsFocusAtStart()
+    {
+        QRadioButton* a = typeButton('A');
+        QCOMPARE(QApplication::focusWidget(), a);
+        const QImage focused = a->grab().toImage();
+        control("CloseButton")->setFocus();
+        QVERIFY(!a->hasFocus());
+        const QImage unfocused = a->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        int marked = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (qAbs(qGray(focused.pixel(x, y)) - qGray(unfocused.pixel(x, y))) >= 40)
+                    ++marked;
+        // A mark around the letter is tens of pixels; a stray pixel is none.
+        QVERIFY2(marked >= 20,
+                 qPrintable(QStringLiteral("%1 pixels tell the focused letter apart").arg(marked)));
     }
 
     void rollButtonColouredOnlyUnderPointer()

@@ -4,16 +4,17 @@
 #
 #   cmake -DPROGRAM=<gildmere> -DVERSION=<x.y.z> -P without_display.cmake
 
-# check(<name> <expected status> <stdout regex> <stderr regex> [OUTPUT_FILE f] ARGS ...)
+# check(<name> <expected status> <stdout regex> <stderr regex> [OUTPUT_FILE f]
+#       [ENV VAR=value ...] ARGS ...)
 function(check name status out_regex err_regex)
-    cmake_parse_arguments(PARSE_ARGV 4 _check "" "OUTPUT_FILE" "ARGS")
+    cmake_parse_arguments(PARSE_ARGV 4 _check "" "OUTPUT_FILE" "ENV;ARGS")
     set(_redirect)
     if(_check_OUTPUT_FILE)
         set(_redirect OUTPUT_FILE ${_check_OUTPUT_FILE})
     endif()
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-            --unset=QT_QPA_PLATFORM ${PROGRAM} ${_check_ARGS}
+            --unset=QT_QPA_PLATFORM ${_check_ENV} ${PROGRAM} ${_check_ARGS}
         RESULT_VARIABLE _status
         OUTPUT_VARIABLE _out
         ERROR_VARIABLE _err
@@ -40,6 +41,34 @@ set(no_display "^gildmere: no display found[^\n]*xvfb-run -a gildmere\n$")
 check("no display" 1 "^$" "${no_display}")
 # Qt's own options pass the first look and reach Qt, which needs a display.
 check("Qt's options" 1 "^$" "${no_display}" ARGS -style fusion -reverse -name gildmere-test)
+
+# A display that is named but cannot be reached (a stale DISPLAY over ssh,
+# a compositor that has gone) and a platform Qt does not have: Qt itself
+# would abort; the window says why, with the status its help promises.
+set(qt_has "; Qt has [a-z0-9, -]*xcb[a-z0-9, -]*\n$")
+check("unreachable X display" 1 "^$"
+    "^gildmere: cannot open the window: cannot connect to the X display ':65531'\n$"
+    ENV DISPLAY=:65531)
+check("unreachable X display after -display" 1 "^$"
+    "^gildmere: cannot open the window: cannot connect to the X display 'unix:/nonexistent/x'\n$"
+    ENV DISPLAY=:65531 ARGS -display unix:/nonexistent/x)
+check("unreachable Wayland display, no X display" 1 "^$"
+    "^gildmere: cannot open the window: cannot connect to the Wayland display '/nonexistent/wayland-0'; no X display is set \\(DISPLAY\\)\n$"
+    ENV WAYLAND_DISPLAY=/nonexistent/wayland-0)
+check("unreachable Wayland and X displays" 1 "^$"
+    "^gildmere: cannot open the window: cannot connect to the Wayland display 'wayland-65531'; cannot connect to the X display ':65531'\n$"
+    ENV WAYLAND_DISPLAY=wayland-65531 DISPLAY=:65531 XDG_RUNTIME_DIR=/nonexistent)
+check("Wayland asked for, unreachable" 1 "^$"
+    "^gildmere: cannot open the window: cannot connect to the Wayland display '/nonexistent/w'\n$"
+    ENV QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=/nonexistent/w)
+check("unknown platform" 2 "^$" "^gildmere: unknown platform 'nosuch' in -platform${qt_has}"
+    ARGS -platform nosuch)
+check("unknown platforms with arguments" 2 "^$"
+    "^gildmere: unknown platform 'nosuch'; unknown platform 'other' in -platform${qt_has}"
+    ARGS --platform "nosuch:size=2;other")
+check("unknown platform in the environment" 1 "^$"
+    "^gildmere: cannot open the window: unknown platform 'nosuch' in QT_QPA_PLATFORM${qt_has}"
+    ENV QT_QPA_PLATFORM=nosuch)
 
 check("help" 0 "^Usage: gildmere \\[Qt options\\]\n.*--version +Print the version and exit\n" "^$"
     ARGS --help)

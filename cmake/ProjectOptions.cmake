@@ -97,3 +97,23 @@ function(gildmere_test_options target)
             -Wno-null-dereference)
     endif()
 endfunction()
+
+# Registers a test and the environment it runs in:
+#   gildmere_add_test(NAME COMMAND command... [WINDOW] [TIMEOUT seconds] [LABELS label...])
+# WINDOW runs it on Qt's offscreen platform at 96 dpi, where a window's
+# pixels are the same on every machine. A test gets 60 seconds unless told.
+function(gildmere_add_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOW" "TIMEOUT" "COMMAND;LABELS")
+    add_test(NAME ${name} COMMAND ${arg_COMMAND})
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 60)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    if(arg_WINDOW)
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96")
+    endif()
+    if(arg_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+    endif()
+endfunction()

@@ -50,7 +50,7 @@ void CliRoll(benchmark::State& state, char letter, cli::OutputMode mode)
     std::uint64_t number = 0;
     std::uint64_t lines = 0;
     for (auto _ : state) {
-        report->beginRoll(++number, letter);
+        report->beginRoll(++number, letter, roller.random().state());
         roller.Roll(letter, *report);
         report->endRoll();
         lines += std::uint64_t{roller.hoard().GemCount} + roller.hoard().ArtCount;

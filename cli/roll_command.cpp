@@ -33,7 +33,7 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
             for (std::uint64_t pass = 0; pass < options.count && out; ++pass) {
                 for (const char typeLetter : options.sequence) {
                     letter = typeLetter;
-                    report->beginRoll(++number, letter);
+                    report->beginRoll(++number, letter, roller.random().state());
                     roller.Roll(letter, *report);
                     report->endRoll();
                 }

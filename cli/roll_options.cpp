@@ -1,6 +1,7 @@
 #include "cli/roll_options.h"
 
 #include "cli/roll_command.h"
+#include "exports/hoard_split.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -27,6 +28,7 @@ struct NumberOption {
 };
 constexpr NumberOption kSeedOption{"--seed", 0, UINT32_MAX};
 constexpr NumberOption kCountOption{"--count", 1, kMaxCount};
+constexpr NumberOption kSplitOption{"--split", kMinShares, kMaxShares};
 
 std::string expectedNumber(const NumberOption& option)
 {
@@ -74,7 +76,8 @@ void appendLetters(const std::string& argument, std::string& sequence)
 std::string unknownOption(std::string_view option)
 {
     return "unknown option " + quotedValue(option) +
-           "; the options are --seed, --count, --json, --stats, --trace, --help and --version";
+           "; the options are --seed, --count, --split, --json, --markdown, --csv, --stats, "
+           "--trace, --help and --version";
 }
 
 // The first argument CLI11 could not place, if any; the "--" that ends the
@@ -103,7 +106,7 @@ std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
     if (dynamic_cast<const CLI::ExtrasError*>(&error))
         return extrasMessage(app);
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-        for (const NumberOption& number : {kSeedOption, kCountOption}) {
+        for (const NumberOption& number : {kSeedOption, kCountOption, kSplitOption}) {
             const std::string name(number.name);
             if (app.get_option(name)->count() > 1)
                 return name + " is given more than once; give it once";
@@ -111,7 +114,7 @@ std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
                 return name + " needs a value: " + expectedNumber(number);
         }
         for (const std::string_view name :
-             {"--json", "--stats", "--trace", "--help", "--version"}) {
+             {"--json", "--markdown", "--csv", "--stats", "--trace", "--help", "--version"}) {
             if (what.starts_with(name) || what.starts_with(name.substr(2)))
                 return std::string(name) + " takes no value";
         }
@@ -177,7 +180,10 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
 
     std::string seedText;
     std::string countText;
+    std::string splitText;
     bool json = false;
+    bool markdown = false;
+    bool csv = false;
     bool stats = false;
     bool trace = false;
     std::vector<std::string> types;
@@ -189,7 +195,17 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
                    "Roll the whole sequence of TYPES N times, 1 to 1000000000\n"
                    "(default 1)")
         ->type_name("N");
+    app.add_option("--split", splitText,
+                   "Share each hoard out among N, 2 to 12: coins evenly, the\n"
+                   "rest named; gems and art objects by a fixed rule")
+        ->type_name("N");
     app.add_flag("--json", json, "Print one JSON object per roll (JSON Lines)")
+        ->disable_flag_override();
+    app.add_flag("--markdown", markdown, "Print each roll as Markdown, for notes")
+        ->disable_flag_override();
+    app.add_flag("--csv", csv,
+                 "Print one CSV row per coin kind, gem, art object and magic\n"
+                 "item, for a spreadsheet")
         ->disable_flag_override();
     app.add_flag("--stats", stats,
                  "Print only a summary over all rolls: counts, magic items,\n"
@@ -204,13 +220,16 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
                    "letter, in order")
         ->type_name("")
         ->required();
-    app.footer("Without --json, --stats or --trace each roll is printed as text; these three\n"
-               "exclude each other.\n"
+    app.footer("Without --json, --markdown, --csv, --stats or --trace each roll is printed\n"
+               "as text; these five exclude each other. --split goes with the text and\n"
+               "--trace. Every hoard carries its worth in gold and a link that rolls it\n"
+               "again on the Gildmere page.\n"
                "Exit status: 0 done, 1 a roll or the output failed, 2 bad command line.\n\n"
                "Examples:\n"
                "  gildmere-roll A                  the first hoard of type A\n"
                "  gildmere-roll AAZ                two hoards of type A, then one of Z\n"
                "  gildmere-roll --seed 7 --json H  a hoard of type H as JSON\n"
+               "  gildmere-roll --split 4 H        a hoard of type H shared among four\n"
                "  gildmere-roll --stats --count 100000 H\n");
 
     try {
@@ -238,7 +257,8 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
             fail(usageMessage(error, app));
         }
 
-        const std::string_view modes[] = {json ? "--json" : "", stats ? "--stats" : "",
+        const std::string_view modes[] = {json ? "--json" : "",         markdown ? "--markdown" : "",
+                                          csv ? "--csv" : "",           stats ? "--stats" : "",
                                           trace ? "--trace" : ""};
         std::vector<std::string_view> chosen;
         for (const auto mode : modes)
@@ -246,17 +266,26 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
                 chosen.push_back(mode);
         if (chosen.size() > 1)
             fail(std::string(chosen[0]) + " and " + std::string(chosen[1]) +
-                 " cannot be used together; choose one of --json, --stats and --trace");
+                 " cannot be used together; choose one of --json, --markdown, --csv, --stats "
+                 "and --trace");
 
         RollOptions options;
-        options.mode = json    ? OutputMode::Json
-                       : stats ? OutputMode::Stats
-                       : trace ? OutputMode::Trace
-                               : OutputMode::Text;
+        options.mode = json       ? OutputMode::Json
+                       : markdown ? OutputMode::Markdown
+                       : csv      ? OutputMode::Csv
+                       : stats    ? OutputMode::Stats
+                       : trace    ? OutputMode::Trace
+                                  : OutputMode::Text;
         if (app.count("--seed") > 0)
             options.seed = static_cast<std::uint32_t>(parseNumber(kSeedOption, seedText));
         if (app.count("--count") > 0)
             options.count = parseNumber(kCountOption, countText);
+        if (app.count("--split") > 0) {
+            options.split = static_cast<int>(parseNumber(kSplitOption, splitText));
+            if (!chosen.empty() && !trace)
+                fail("--split cannot be used with " + std::string(chosen[0]) +
+                     "; it goes with the text output and --trace");
+        }
         if (types.empty())
             fail("no treasure types given; expected one or more capital letters A to Z, " +
                  std::string(kLetterExample));

@@ -9,7 +9,7 @@
 
 namespace gildmere::cli {
 
-enum class OutputMode { Text, Json, Stats, Trace };
+enum class OutputMode { Text, Json, Stats, Trace, Markdown, Csv };
 
 inline constexpr std::uint64_t kMaxCount = 1'000'000'000;
 // Longer arguments are typing accidents or abuse; a long sequence is what
@@ -20,6 +20,7 @@ struct RollOptions {
     std::uint32_t seed = 0;
     std::uint64_t count = 1;
     OutputMode mode = OutputMode::Text;
+    int split = 0; // share each hoard out among this many, or 0
     std::string sequence; // the letters of every TYPES argument, in order
 };
 

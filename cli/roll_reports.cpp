@@ -9,16 +9,10 @@
 #include <string>
 #include <vector>
 
-// RapidJSON scans strings for what needs escaping 16 bytes at a time where
-// SSE2 is there, as on every x86-64.
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
-#define RAPIDJSON_SSE2
-#endif
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "art/art_objects.h"
 #include "engine/roll_trace.h"
+#include "exports/hoard_exports.h"
+#include "exports/hoard_split.h"
 #include "gems/gem_catalogue.h"
 #include "roll/hoard_text.h"
 #include "roll/rolled_hoard.h"
@@ -61,7 +55,7 @@ std::string_view digits(Integer value, char (&buffer)[32])
 // window's gem and art lines.
 class TextReport : public RollReport {
 public:
-    explicit TextReport(std::ostream& out) : m_out(out) {}
+    TextReport(std::ostream& out, int split) : m_out(out), m_split(split) {}
 
     void removeAllLines(LineList list) override { m_values.removeAllLines(list); }
     void appendGem(const Gem& gem) override { m_values.appendGem(gem); }
@@ -71,7 +65,7 @@ public:
     }
     void showHoard(const Hoard& hoard) override { m_values.showHoard(hoard); }
 
-    void beginRoll(std::uint64_t number, char letter) override
+    void beginRoll(std::uint64_t number, char letter, std::uint32_t) override
     {
         m_number = number;
         m_letter = letter;
@@ -119,6 +113,12 @@ protected:
             for (const ArtObject& artObject : rolled.artObjects)
                 m_out << "    " << m_text.artLine(artObject) << '\n';
         }
+        m_out << "  " << WorthLine(WorthOf(rolled)) << '\n';
+        if (m_split > 0) {
+            std::string split;
+            AppendSplitText(split, SplitHoard(rolled, m_split), "  ");
+            m_out << split;
+        }
     }
 
     static constexpr std::size_t kLabelWidth = 13;
@@ -129,6 +129,7 @@ protected:
     char m_letter = ' ';
 
 private:
+    int m_split;
     HoardCollector m_values;
     HoardText m_text;
 };
@@ -136,7 +137,8 @@ private:
 // The text report with every chance test and die written as it happens.
 class TraceReport : public TextReport, public RollTrace {
 public:
-    TraceReport(TreasureRoller& roller, std::ostream& out) : TextReport(out), m_roller(roller)
+    TraceReport(TreasureRoller& roller, std::ostream& out, int split)
+        : TextReport(out, split), m_roller(roller)
     {
         roller.setTrace(this);
     }
@@ -144,9 +146,9 @@ public:
     TraceReport(const TraceReport&) = delete;
     TraceReport& operator=(const TraceReport&) = delete;
 
-    void beginRoll(std::uint64_t number, char letter) override
+    void beginRoll(std::uint64_t number, char letter, std::uint32_t seed) override
     {
-        TextReport::beginRoll(number, letter);
+        TextReport::beginRoll(number, letter, seed);
         writeHeader();
         m_out << "  Draws:\n";
         m_gems = 0;
@@ -265,12 +267,16 @@ private:
     bool m_lineOpen = false;
 };
 
-// One JSON object per roll, one roll per line. A roll is written whole at
-// its end, into a buffer that goes out in large writes, so a failed roll
-// leaves nothing of itself behind.
-class JsonReport : public RollReport {
+// Each roll whole in one of the exports' forms, written at its end into a
+// buffer that goes out in large writes, so a failed roll leaves nothing of
+// itself behind.
+class ExportReport : public RollReport {
 public:
-    explicit JsonReport(std::ostream& out) : m_out(out) {}
+    ExportReport(OutputMode mode, std::ostream& out) : m_mode(mode), m_out(out)
+    {
+        if (m_mode == OutputMode::Csv)
+            m_text += kCsvHeader;
+    }
 
     void removeAllLines(LineList list) override { m_values.removeAllLines(list); }
     void appendGem(const Gem& gem) override { m_values.appendGem(gem); }
@@ -280,53 +286,29 @@ public:
     }
     void showHoard(const Hoard& hoard) override { m_values.showHoard(hoard); }
 
-    void beginRoll(std::uint64_t, char letter) override { m_letter = letter; }
+    void beginRoll(std::uint64_t number, char letter, std::uint32_t seed) override
+    {
+        m_record.number = number;
+        m_record.letter = letter;
+        m_record.seed = seed;
+    }
     void endRoll() override
     {
-        const RolledHoard& rolled = m_values.rolled;
-        const Hoard& hoard = rolled.hoard;
-        auto& w = m_writer;
-        w.Reset(m_buffer);
-        w.StartObject();
-        member("type", std::string_view(&m_letter, 1));
-        const std::pair<std::string_view, std::uint16_t> counts[] = {
-            {"copper", hoard.Copper},       {"silver", hoard.Silver},
-            {"gold", hoard.Gold},           {"platinum", hoard.Platinum},
-            {"gem_count", hoard.GemCount}, {"art_count", hoard.ArtCount},
-        };
-        for (const auto& [name, value] : counts) {
-            key(name);
-            w.Uint(value);
+        // Swapped in and out, so the values' vectors keep their capacity.
+        std::swap(m_record.rolled, m_values.rolled);
+        switch (m_mode) {
+        case OutputMode::Json:
+            m_json.append(m_record, kSiteAddress);
+            break;
+        case OutputMode::Markdown:
+            AppendMarkdown(m_text, m_record, kSiteAddress);
+            break;
+        default:
+            AppendCsvRows(m_text, m_record, kSiteAddress);
+            break;
         }
-        member("magic_items", hoard.MagicItems);
-        key("gems");
-        w.StartArray();
-        for (const Gem& gem : rolled.gems) {
-            const auto& stone = GemCatalogue::StoneOf(gem.GemClass, gem.StoneType);
-            w.StartObject();
-            member("stone", stone.name);
-            member("description", stone.description);
-            member("class", GemCatalogue::GemClassName(gem.GemClass));
-            key("value");
-            w.Int(gem.Value);
-            member("line", m_text.gemLine(gem));
-            w.EndObject();
-        }
-        w.EndArray();
-        key("art_objects");
-        w.StartArray();
-        for (const ArtObject& artObject : rolled.artObjects) {
-            w.StartObject();
-            member("kind", ArtKindName(artObject.Kind));
-            key("value");
-            w.Uint(artObject.Value);
-            member("line", m_text.artLine(artObject));
-            w.EndObject();
-        }
-        w.EndArray();
-        w.EndObject();
-        m_buffer.Put('\n'); // JSON Lines: one value a line
-        if (m_buffer.GetSize() >= kFlushSize)
+        std::swap(m_record.rolled, m_values.rolled);
+        if (m_text.size() + m_json.text().size() >= kFlushSize)
             flush();
     }
     void rollFailed() override { flush(); }
@@ -335,28 +317,20 @@ public:
 private:
     static constexpr std::size_t kFlushSize = 64 * 1024;
 
-    void key(std::string_view name)
-    {
-        m_writer.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
-    }
-    void member(std::string_view name, std::string_view value)
-    {
-        key(name);
-        m_writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
-    }
-
     void flush()
     {
-        m_out.write(m_buffer.GetString(), static_cast<std::streamsize>(m_buffer.GetSize()));
-        m_buffer.Clear();
+        for (const std::string_view text : {std::string_view(m_text), m_json.text()})
+            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        m_text.clear();
+        m_json.clear();
     }
 
+    OutputMode m_mode;
     std::ostream& m_out;
-    char m_letter = ' ';
     HoardCollector m_values;
-    HoardText m_text;
-    rapidjson::StringBuffer m_buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> m_writer{m_buffer};
+    HoardRecord m_record;
+    JsonLines m_json;
+    std::string m_text;
 };
 
 // Mean, least and greatest of one figure over all rolls.
@@ -404,7 +378,7 @@ public:
         m_hoardValue.add(coins + 100 * (m_gems + m_art));
     }
 
-    void beginRoll(std::uint64_t, char) override {}
+    void beginRoll(std::uint64_t, char, std::uint32_t) override {}
     void endRoll() override {}
 
     void finish() override
@@ -496,15 +470,17 @@ std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRolle
 {
     switch (options.mode) {
     case OutputMode::Json:
-        return std::make_unique<JsonReport>(out);
+    case OutputMode::Markdown:
+    case OutputMode::Csv:
+        return std::make_unique<ExportReport>(options.mode, out);
     case OutputMode::Stats:
         return std::make_unique<StatsReport>(options, out);
     case OutputMode::Trace:
-        return std::make_unique<TraceReport>(roller, out);
+        return std::make_unique<TraceReport>(roller, out, options.split);
     case OutputMode::Text:
         break;
     }
-    return std::make_unique<TextReport>(out);
+    return std::make_unique<TextReport>(out, options.split);
 }
 
 } // namespace gildmere::cli

@@ -17,7 +17,8 @@ namespace gildmere::cli {
 // beginRoll and endRoll.
 class RollReport : public RollOutputs {
 public:
-    virtual void beginRoll(std::uint64_t number, char letter) = 0;
+    // `seed` is the random state before the roll: it rolls the hoard again.
+    virtual void beginRoll(std::uint64_t number, char letter, std::uint32_t seed) = 0;
     virtual void endRoll() = 0;
     // The roll threw; closes whatever of it stands half written.
     virtual void rollFailed() {}

@@ -46,12 +46,27 @@ inline std::int64_t CoinsInCopper(const Hoard& hoard)
            100 * std::int64_t{hoard.Gold} + 500 * std::int64_t{hoard.Platinum};
 }
 
+// What a hoard is worth: coins in copper pieces, gems and art objects in gold.
+struct HoardWorth {
+    std::int64_t coinsCopper = 0;
+    std::int64_t gems = 0;
+    std::int64_t artObjects = 0;
+
+    std::int64_t totalCopper() const { return coinsCopper + 100 * (gems + artObjects); }
+};
+
 // What items are worth in all, in gold.
 template <typename Item>
 std::int64_t GoldOf(std::span<const Item> items)
 {
     return std::accumulate(items.begin(), items.end(), std::int64_t{0},
                            [](std::int64_t sum, const Item& item) { return sum + item.Value; });
+}
+
+inline HoardWorth WorthOf(const RolledHoard& rolled)
+{
+    return {CoinsInCopper(rolled.hoard), GoldOf<Gem>(rolled.gems),
+            GoldOf<ArtObject>(rolled.artObjects)};
 }
 
 } // namespace gildmere

@@ -20,7 +20,7 @@ if [[ "${1:-}" == "--test" ]]; then
         g++-mingw-w64-x86-64-posix wine wine64 x11-utils xdotool openbox nsis zip unzip
         weston qt6-wayland xfwm4 xfconf dbus-daemon wmctrl
         emscripten chromium
-        lintian devscripts mandoc bash-completion zsh fish
+        lintian devscripts mandoc bash-completion zsh fish cmark
     )
     # The browser tests install Playwright with npm. Node.js from NodeSource
     # brings its own npm and conflicts with Debian's package.

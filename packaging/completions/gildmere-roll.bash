@@ -6,23 +6,23 @@ _gildmere_roll()
     _init_completion || return
 
     case $prev in
-        --seed | --count)
+        --seed | --count | --split)
             # A number: nothing to offer.
             return
             ;;
     esac
 
-    local word options=() modes=(--json --stats --trace) seen_mode=
+    local word options=() modes=(--json --markdown --csv --stats --trace) seen_mode=
     for word in "${words[@]:1:cword-1}"; do
         case $word in
             --) return ;; # only treasure types from here on
             -h | --help | --version) return ;;
-            --json | --stats | --trace) seen_mode=1 ;;
+            --json | --markdown | --csv | --stats | --trace) seen_mode=1 ;;
         esac
     done
 
     if [[ $cur == -* ]]; then
-        for word in --seed --count "${modes[@]}" --help --version; do
+        for word in --seed --count --split "${modes[@]}" --help --version; do
             # Each option once, and one output mode at most.
             [[ " ${words[*]:1:cword-1} " == *" $word "* ]] && continue
             [[ -n $seen_mode && " ${modes[*]} " == *" $word "* ]] && continue

@@ -62,21 +62,21 @@ letters="A B C D E F G H I J K L M N O P Q R S T U V W X Y Z "
 expect() { # shell, command line, what it offers, what it should offer
     [[ "$3" == "$4" ]] || fail "$1 completes '$2' with '$3', not '$4'"
 }
-expect bash "gildmere-roll --s" "$(bash_offers gildmere-roll --s)" "--seed --stats "
+expect bash "gildmere-roll --s" "$(bash_offers gildmere-roll --s)" "--seed --split --stats "
 expect bash "gildmere-roll -" "$(bash_offers gildmere-roll -)" \
-    "--count --help --json --seed --stats --trace --version "
+    "--count --csv --help --json --markdown --seed --split --stats --trace --version "
 expect bash "gildmere-roll --json --" "$(bash_offers gildmere-roll --json --)" \
-    "--count --help --seed --version "
+    "--count --help --seed --split --version "
 expect bash "gildmere-roll --seed 7 --" "$(bash_offers gildmere-roll --seed 7 --)" \
-    "--count --help --json --stats --trace --version "
+    "--count --csv --help --json --markdown --split --stats --trace --version "
 expect bash "gildmere-roll --count " "$(bash_offers gildmere-roll --count '')" " "
 expect bash "gildmere-roll --help " "$(bash_offers gildmere-roll --help '')" " "
 expect bash "gildmere-roll " "$(bash_offers gildmere-roll '')" "$letters"
 echo "   bash"
 
-expect fish "gildmere-roll --s" "$(fish_offers 'gildmere-roll --s')" "--seed --stats "
+expect fish "gildmere-roll --s" "$(fish_offers 'gildmere-roll --s')" "--seed --split --stats "
 expect fish "gildmere-roll --json --" "$(fish_offers 'gildmere-roll --json --')" \
-    "--count --help --seed --version "
+    "--count --help --seed --split --version "
 expect fish "gildmere-roll " "$(fish_offers 'gildmere-roll ')" "$letters"
 echo "   fish"
 

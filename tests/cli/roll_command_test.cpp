@@ -79,6 +79,7 @@ const char* const kFirstRollOfAAsText = R"(Roll 1: type A
     » Talisman worth 900 gold.
     » Crown worth 1000 gold.
     » Painting worth 70 gold.
+  Worth in gold: coins 1010, gems 2645, art objects 1970, total 5625
 )";
 
 TEST(RollCommand, FirstRollOfAAsText)
@@ -120,7 +121,9 @@ TEST(RollCommand, FirstRollOfAAsJson)
             {"kind": "Talisman", "value": 900, "line": "» Talisman worth 900 gold."},
             {"kind": "Crown", "value": 1000, "line": "» Crown worth 1000 gold."},
             {"kind": "Painting", "value": 70, "line": "» Painting worth 70 gold."}
-        ]
+        ],
+        "coin_value": 1010, "gem_value": 2645, "art_value": 1970, "total_value": 5625,
+        "seed": 0, "link": "https://gildmere.github.io/gildmere/#seed=0&presses=A"
     })");
 
     const RollRun result = run({"--json", "A"});
@@ -128,6 +131,17 @@ TEST(RollCommand, FirstRollOfAAsJson)
     EXPECT_EQ(result.err, "");
     ASSERT_EQ(linesOf(result.out).size(), 1u);
     EXPECT_EQ(json::parse(result.out), expected);
+    // The keys of the hoard in their order, the added ones after the rest.
+    std::size_t at = 0;
+    for (const char* key : {"type", "copper", "silver", "gold", "platinum", "gem_count",
+                            "art_count", "magic_items", "gems", "art_objects", "coin_value",
+                            "gem_value", "art_value", "total_value", "seed", "link"}) {
+        std::string quoted = "\"";
+        quoted.append(key).append("\":");
+        const auto found = result.out.find(quoted, at);
+        ASSERT_NE(found, std::string::npos) << key << " missing or out of order";
+        at = found;
+    }
     // "»" stays UTF-8 rather than an escape.
     EXPECT_NE(result.out.find("\"line\":\"\xC2\xBB Rhodochrosite"), std::string::npos);
     EXPECT_EQ(result.out.find("\\u"), std::string::npos);

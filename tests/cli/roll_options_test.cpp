@@ -59,8 +59,8 @@ TEST(RollOptions, UnknownOptionsAreReportedAsSuch)
         EXPECT_EQ(result.command.exitStatus, kExitUsage);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "gildmere-roll: unknown option '" + c.unknown +
-                                  "'; the options are --seed, --count, --json, --stats, --trace, "
-                                  "--help and --version\n");
+                                  "'; the options are --seed, --count, --split, --json, --markdown, "
+                                  "--csv, --stats, --trace, --help and --version\n");
     }
 }
 

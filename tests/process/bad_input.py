@@ -57,6 +57,15 @@ CASES = [
     ("--count one past its most", ["--count", "1000000001", "A"]),
     ("--count past 64 bits", ["--count", "18446744073709551616", "A"]),
     ("--count without a value", ["A", "--count"]),
+    # --split
+    ("--split one", ["--split", "1", "A"], "--split '1' is out of range"),
+    ("--split thirteen", ["--split", "13", "A"], "--split '13' is out of range"),
+    ("--split not a number", ["--split", "four", "A"]),
+    ("--split without a value", ["A", "--split"]),
+    ("--split twice", ["--split", "2", "--split", "3", "A"]),
+    ("--split with --json", ["--split", "2", "--json", "A"], "--split cannot be used with --json"),
+    ("--split with --stats", ["--stats", "--split", "2", "A"]),
+    ("--split with --csv", ["--csv", "--split", "2", "A"]),
     # options
     ("unknown long option", ["--bogus", "A"]),
     ("unknown short option", ["-x", "A"]),
@@ -80,6 +89,9 @@ CASES = [
     ("--stats and --trace", ["--stats", "--trace", "A"]),
     ("--json and --trace", ["--trace", "A", "--json"]),
     ("all three output modes", ["--json", "--stats", "--trace", "A"]),
+    ("--markdown and --csv", ["--markdown", "--csv", "A"]),
+    ("--csv and --json", ["--csv", "A", "--json"]),
+    ("--markdown given a value", ["--markdown=yes", "A"]),
     # very long arguments
     ("100,000 capital letters", ["A" * LONG]),
     ("100,000 small letters", ["a" * LONG]),
@@ -113,6 +125,9 @@ UNWRITABLE = [
     ("version", ["--version"]),
     ("a roll as text", ["A"]),
     ("a roll as JSON", ["--json", "A"]),
+    ("a roll as Markdown", ["--markdown", "A"]),
+    ("a roll as CSV", ["--csv", "A"]),
+    ("a roll shared out", ["--split", "3", "A"]),
     ("statistics", ["--stats", "A"]),
     ("a trace", ["--trace", "A"]),
 ]

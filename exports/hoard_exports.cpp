@@ -1,0 +1,295 @@
+#include "exports/hoard_exports.h"
+
+#include <charconv>
+#include <utility>
+
+// RapidJSON scans strings for what needs escaping 16 bytes at a time where
+// SSE2 is there, as on every x86-64.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "art/art_objects.h"
+#include "gems/gem_catalogue.h"
+#include "roll/hoard_text.h"
+
+namespace gildmere {
+namespace {
+
+template <typename Integer>
+void appendNumber(std::string& out, Integer value)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+struct CoinKind {
+    std::string_view name;
+    std::uint16_t Hoard::*count;
+    int copperEach;
+};
+constexpr CoinKind kCoins[] = {
+    {"Copper", &Hoard::Copper, 1},
+    {"Silver", &Hoard::Silver, 10},
+    {"Gold", &Hoard::Gold, 100},
+    {"Platinum", &Hoard::Platinum, 500},
+};
+
+// A CSV field: as it is, or quoted with its quotes doubled where it holds a
+// comma, a quote or a line break.
+void appendCsvField(std::string& out, std::string_view field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendCsvRow(std::string& out, const HoardRecord& record, std::string_view link,
+                  std::string_view item, std::string_view what, std::string_view count,
+                  std::string_view value, std::string_view line)
+{
+    appendNumber(out, record.number);
+    out += ',';
+    appendCsvField(out, record.name);
+    out += ',';
+    out += record.letter;
+    out += ',';
+    appendNumber(out, record.seed);
+    for (const std::string_view field : {item, what, count, value, line, link}) {
+        out += ',';
+        appendCsvField(out, field);
+    }
+    out += "\r\n";
+}
+
+// What the game master named a hoard, kept to one line and away from the
+// Markdown that frames it.
+std::string markdownName(std::string_view name)
+{
+    std::string text;
+    for (const char c : name) {
+        if (c == '\r' || c == '\n')
+            text += ' ';
+        else if (std::string_view("\\`*_[]<>#|").find(c) != std::string_view::npos)
+            text.append(1, '\\').append(1, c);
+        else
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter)
+{
+    std::string link(site);
+    link += "#seed=";
+    appendNumber(link, seed);
+    link += "&presses=";
+    link += letter;
+    return link;
+}
+
+std::string GoldText(std::int64_t copper)
+{
+    std::string text;
+    if (copper < 0) {
+        text += '-';
+        copper = -copper;
+    }
+    appendNumber(text, copper / 100);
+    if (const auto cents = copper % 100; cents != 0) {
+        text += '.';
+        text += static_cast<char>('0' + cents / 10);
+        text += static_cast<char>('0' + cents % 10);
+    }
+    return text;
+}
+
+std::string WorthLine(const HoardWorth& worth)
+{
+    return "Worth in gold: coins " + GoldText(worth.coinsCopper) + ", gems " +
+           GoldText(100 * worth.gems) + ", art objects " + GoldText(100 * worth.artObjects) +
+           ", total " + GoldText(worth.totalCopper());
+}
+
+void AppendMarkdown(std::string& out, const HoardRecord& record, std::string_view site)
+{
+    const Hoard& hoard = record.rolled.hoard;
+    const HoardWorth worth = WorthOf(record.rolled);
+    out += "## Hoard ";
+    appendNumber(out, record.number);
+    out += ": type ";
+    out += record.letter;
+    if (!record.name.empty())
+        out.append(", ").append(markdownName(record.name));
+    out += "\n\n";
+    for (const CoinKind& coin : kCoins) {
+        out.append("- ").append(coin.name).append(": ");
+        appendNumber(out, hoard.*coin.count);
+        out += '\n';
+    }
+    out += "- Gems: ";
+    appendNumber(out, hoard.GemCount);
+    out += "\n- Art objects: ";
+    appendNumber(out, hoard.ArtCount);
+    out.append("\n- Magic items: ").append(hoard.MagicItems).append("\n\n");
+
+    HoardText text;
+    if (!record.rolled.gems.empty()) {
+        out.append("### Gems, worth ").append(GoldText(100 * worth.gems)).append(" gold\n\n");
+        for (const Gem& gem : record.rolled.gems)
+            out.append("- ").append(text.gemLine(gem)).append("\n");
+        out += '\n';
+    }
+    if (!record.rolled.artObjects.empty()) {
+        out.append("### Art objects, worth ")
+            .append(GoldText(100 * worth.artObjects))
+            .append(" gold\n\n");
+        for (const ArtObject& artObject : record.rolled.artObjects)
+            out.append("- ").append(text.artLine(artObject)).append("\n");
+        out += '\n';
+    }
+    out.append("**").append(WorthLine(worth)).append("**\n\n");
+    out.append("[Roll this hoard again](")
+        .append(ReplayLink(site, record.seed, record.letter))
+        .append(")\n\n");
+}
+
+void AppendCsvRows(std::string& out, const HoardRecord& record, std::string_view site)
+{
+    const std::string link = ReplayLink(site, record.seed, record.letter);
+    const Hoard& hoard = record.rolled.hoard;
+    std::string count, value;
+    for (const CoinKind& coin : kCoins) {
+        const std::uint16_t coins = hoard.*coin.count;
+        if (coins == 0)
+            continue;
+        count.clear();
+        appendNumber(count, coins);
+        appendCsvRow(out, record, link, "coins", coin.name, count,
+                     GoldText(std::int64_t{coins} * coin.copperEach), "");
+    }
+    HoardText text;
+    for (const Gem& gem : record.rolled.gems) {
+        value.clear();
+        appendNumber(value, gem.Value);
+        appendCsvRow(out, record, link, "gem", GemCatalogue::StoneOf(gem.GemClass, gem.StoneType).name,
+                     "1", value, text.gemLine(gem));
+    }
+    for (const ArtObject& artObject : record.rolled.artObjects) {
+        value.clear();
+        appendNumber(value, artObject.Value);
+        appendCsvRow(out, record, link, "art object", ArtKindName(artObject.Kind), "1", value,
+                     text.artLine(artObject));
+    }
+    if (hoard.MagicItems != "No")
+        appendCsvRow(out, record, link, "magic items", hoard.MagicItems, "", "", "");
+}
+
+struct JsonLines::Writer {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> json{buffer};
+    HoardText text;
+
+    void key(std::string_view name)
+    {
+        json.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+    }
+    void member(std::string_view name, std::string_view value)
+    {
+        key(name);
+        json.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    }
+};
+
+JsonLines::JsonLines() : m_writer(std::make_unique<Writer>()) {}
+JsonLines::~JsonLines() = default;
+
+void JsonLines::append(const HoardRecord& record, std::string_view site)
+{
+    Writer& w = *m_writer;
+    auto& json = w.json;
+    const RolledHoard& rolled = record.rolled;
+    const Hoard& hoard = rolled.hoard;
+    json.Reset(w.buffer);
+    json.StartObject();
+    w.member("type", std::string_view(&record.letter, 1));
+    const std::pair<std::string_view, std::uint16_t> counts[] = {
+        {"copper", hoard.Copper},       {"silver", hoard.Silver},
+        {"gold", hoard.Gold},           {"platinum", hoard.Platinum},
+        {"gem_count", hoard.GemCount}, {"art_count", hoard.ArtCount},
+    };
+    for (const auto& [name, value] : counts) {
+        w.key(name);
+        json.Uint(value);
+    }
+    w.member("magic_items", hoard.MagicItems);
+    w.key("gems");
+    json.StartArray();
+    for (const Gem& gem : rolled.gems) {
+        const auto& stone = GemCatalogue::StoneOf(gem.GemClass, gem.StoneType);
+        json.StartObject();
+        w.member("stone", stone.name);
+        w.member("description", stone.description);
+        w.member("class", GemCatalogue::GemClassName(gem.GemClass));
+        w.key("value");
+        json.Int(gem.Value);
+        w.member("line", w.text.gemLine(gem));
+        json.EndObject();
+    }
+    json.EndArray();
+    w.key("art_objects");
+    json.StartArray();
+    for (const ArtObject& artObject : rolled.artObjects) {
+        json.StartObject();
+        w.member("kind", ArtKindName(artObject.Kind));
+        w.key("value");
+        json.Uint(artObject.Value);
+        w.member("line", w.text.artLine(artObject));
+        json.EndObject();
+    }
+    json.EndArray();
+    // What the hoard is worth in gold, and how to roll it again.
+    const HoardWorth worth = WorthOf(rolled);
+    w.key("coin_value");
+    if (worth.coinsCopper % 100 == 0)
+        json.Int64(worth.coinsCopper / 100);
+    else
+        json.Double(static_cast<double>(worth.coinsCopper) / 100.0);
+    w.key("gem_value");
+    json.Int64(worth.gems);
+    w.key("art_value");
+    json.Int64(worth.artObjects);
+    w.key("total_value");
+    if (worth.totalCopper() % 100 == 0)
+        json.Int64(worth.totalCopper() / 100);
+    else
+        json.Double(static_cast<double>(worth.totalCopper()) / 100.0);
+    w.key("seed");
+    json.Uint(record.seed);
+    if (!record.name.empty())
+        w.member("name", record.name);
+    w.member("link", ReplayLink(site, record.seed, record.letter));
+    json.EndObject();
+    w.buffer.Put('\n'); // JSON Lines: one value a line
+}
+
+std::string_view JsonLines::text() const
+{
+    return {m_writer->buffer.GetString(), m_writer->buffer.GetSize()};
+}
+
+void JsonLines::clear() { m_writer->buffer.Clear(); }
+
+} // namespace gildmere

@@ -1,0 +1,104 @@
+#include "exports/hoard_split.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "exports/hoard_exports.h"
+#include "roll/hoard_text.h"
+
+namespace gildmere {
+namespace {
+
+constexpr std::string_view kCoinNames[] = {"copper", "silver", "gold", "platinum"};
+constexpr int kCopperEach[] = {1, 10, 100, 500};
+
+std::string coinsText(const std::array<std::uint16_t, 4>& coins)
+{
+    std::string text;
+    for (std::size_t kind = 0; kind < coins.size(); ++kind) {
+        if (coins[kind] == 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        char digits[8];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, coins[kind]).ptr);
+        text.append(" ").append(kCoinNames[kind]);
+    }
+    return text.empty() ? "none" : text;
+}
+
+} // namespace
+
+HoardSplit SplitHoard(const RolledHoard& rolled, int shares)
+{
+    if (shares < kMinShares || shares > kMaxShares)
+        throw std::invalid_argument("a hoard is split among 2 to 12");
+    HoardSplit split;
+    split.shares.resize(static_cast<std::size_t>(shares));
+    const Hoard& hoard = rolled.hoard;
+    const std::uint16_t counts[] = {hoard.Copper, hoard.Silver, hoard.Gold, hoard.Platinum};
+    std::int64_t coinsEach = 0;
+    for (std::size_t kind = 0; kind < 4; ++kind) {
+        split.coinsEach[kind] = static_cast<std::uint16_t>(counts[kind] / shares);
+        split.coinsLeft[kind] = static_cast<std::uint16_t>(counts[kind] % shares);
+        coinsEach += std::int64_t{split.coinsEach[kind]} * kCopperEach[kind];
+    }
+    for (Share& share : split.shares)
+        share.worthCopper = coinsEach;
+
+    // Gems first, then art objects, each in the order rolled; a stable sort
+    // by value keeps that order among equal values.
+    struct Item {
+        std::int64_t value;
+        const Gem* gem;
+        const ArtObject* artObject;
+    };
+    std::vector<Item> items;
+    for (const Gem& gem : rolled.gems)
+        items.push_back({gem.Value, &gem, nullptr});
+    for (const ArtObject& artObject : rolled.artObjects)
+        items.push_back({artObject.Value, nullptr, &artObject});
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.value > b.value; });
+    for (const Item& item : items) {
+        // min_element takes the first of equals: the lowest-numbered share.
+        Share& poorest = *std::min_element(
+            split.shares.begin(), split.shares.end(),
+            [](const Share& a, const Share& b) { return a.worthCopper < b.worthCopper; });
+        if (item.gem)
+            poorest.gems.push_back(*item.gem);
+        else
+            poorest.artObjects.push_back(*item.artObject);
+        poorest.worthCopper += 100 * item.value;
+    }
+    return split;
+}
+
+void AppendSplitText(std::string& out, const HoardSplit& split, const std::string& indent)
+{
+    out.append(indent).append("Split among ").append(std::to_string(split.shares.size()));
+    out.append(":\n");
+    out.append(indent).append("  Coins for each share: ").append(coinsText(split.coinsEach));
+    out.append("\n");
+    out.append(indent).append("  Coins left over: ").append(coinsText(split.coinsLeft));
+    out.append("\n");
+    HoardText text;
+    for (std::size_t i = 0; i < split.shares.size(); ++i) {
+        const Share& share = split.shares[i];
+        out.append(indent).append("  Share ").append(std::to_string(i + 1));
+        out.append(", worth ").append(GoldText(share.worthCopper)).append(" gold");
+        if (share.gems.empty() && share.artObjects.empty()) {
+            out.append(": coins only\n");
+            continue;
+        }
+        out.append(":\n");
+        for (const Gem& gem : share.gems)
+            out.append(indent).append("    ").append(text.gemLine(gem)).append("\n");
+        for (const ArtObject& artObject : share.artObjects)
+            out.append(indent).append("    ").append(text.artLine(artObject)).append("\n");
+    }
+}
+
+} // namespace gildmere

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "roll/rolled_hoard.h"
+
+namespace gildmere {
+
+inline constexpr int kMinShares = 2;
+inline constexpr int kMaxShares = 12;
+
+// One member's part of a hoard.
+struct Share {
+    std::vector<Gem> gems;
+    std::vector<ArtObject> artObjects;
+    std::int64_t worthCopper = 0; // coins, gems and art objects
+};
+
+// A hoard shared out among the party, by a fixed rule and no draw, so that
+// the same hoard always splits the same way:
+// - coins: every share gets the same number of each kind, count / shares;
+//   the rest of each kind is left over, for the party to settle;
+// - gems and art objects, from the most valuable down (on equal values gems
+//   first, then in the order rolled): each goes to the share worth least so
+//   far, the lowest-numbered share on a tie.
+struct HoardSplit {
+    std::array<std::uint16_t, 4> coinsEach{}; // copper, silver, gold, platinum
+    std::array<std::uint16_t, 4> coinsLeft{};
+    std::vector<Share> shares;
+};
+
+// A share count outside kMinShares..kMaxShares is std::invalid_argument.
+HoardSplit SplitHoard(const RolledHoard& rolled, int shares);
+
+// The split as lines of text under `indent`, for a report.
+void AppendSplitText(std::string& out, const HoardSplit& split, const std::string& indent);
+
+} // namespace gildmere

@@ -12,6 +12,7 @@
 #include "art/art_objects.h"
 #include "engine/roll_trace.h"
 #include "exports/hoard_exports.h"
+#include "exports/dice_trace.h"
 #include "exports/hoard_split.h"
 #include "gems/gem_catalogue.h"
 #include "roll/hoard_text.h"
@@ -135,12 +136,12 @@ private:
 };
 
 // The text report with every chance test and die written as it happens.
-class TraceReport : public TextReport, public RollTrace {
+class TraceReport : public TextReport {
 public:
     TraceReport(TreasureRoller& roller, std::ostream& out, int split)
-        : TextReport(out, split), m_roller(roller)
+        : TextReport(out, split), m_roller(roller), m_dice(out)
     {
-        roller.setTrace(this);
+        roller.setTrace(&m_dice);
     }
     ~TraceReport() override { m_roller.setTrace(nullptr); }
     TraceReport(const TraceReport&) = delete;
@@ -151,120 +152,18 @@ public:
         TextReport::beginRoll(number, letter, seed);
         writeHeader();
         m_out << "  Draws:\n";
-        m_gems = 0;
-        m_artObjects = 0;
+        m_dice.beginRoll();
     }
     void endRoll() override
     {
-        closeLine();
+        m_dice.endRoll();
         writeHoard();
     }
-    void rollFailed() override { closeLine(); }
-
-    void chanceTest(std::string_view portion, int chance, int roll, bool passed) override
-    {
-        closeLine();
-        writeLabel(m_out, "    ", portion, kLabelWidth);
-        char buffer[32];
-        m_out << "d100 = ";
-        writeRight(m_out, digits(roll, buffer), 3);
-        if (chance <= 0)
-            m_out << ", no chance";
-        else if (chance >= 100)
-            m_out << ", always";
-        else
-            m_out << ", needs " << chance << " or less";
-        m_out << (passed ? ": yes" : ": no");
-        m_lineOpen = true;
-    }
-
-    void portionDice(std::string_view, int dice, int sides, std::span<const std::uint8_t> faces,
-                     int multiplier, int value) override
-    {
-        // Always right after its passed chance test, on the same line.
-        m_out << "; ";
-        writeDice(dice, sides, faces, multiplier, value);
-    }
-
-    void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
-             int raise, int cut, const Gem& gem) override
-    {
-        const int gemClass = gem.GemClass;
-        closeLine();
-        writeItemLabel("Gem ", ++m_gems);
-        m_out << "class d100 = " << classRoll << ": " << GemCatalogue::GemClassName(gemClass)
-              << ", stone d" << (stoneRange - 1) << " = " << stoneDraw;
-        if (stoneDraw == 0)
-            m_out << " (counts as 1)";
-        m_out << ": " << GemCatalogue::StoneOf(gemClass, gem.StoneType).name
-              << ", variation d6 = " << variation
-              << ", raise d6 = " << raise << ", cut d4 = " << cut << ": ";
-        switch (variation) {
-        case 1:
-            m_out << (gemClass <= 4 ? "next class up" : "plus 5000");
-            break;
-        case 2:
-            m_out << "doubled";
-            break;
-        case 3:
-            m_out << "raised by " << raise * 10 << '%';
-            break;
-        case 4:
-            m_out << "cut by " << cut * 10 << '%';
-            break;
-        case 5:
-            m_out << "halved";
-            break;
-        default:
-            m_out << (gemClass >= 2 ? "next class down" : "minus 5");
-            break;
-        }
-        m_out << ", worth " << gem.Value << '\n';
-    }
-
-    void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
-                   int multiplier, const ArtObject& artObject) override
-    {
-        closeLine();
-        writeItemLabel("Art ", ++m_artObjects);
-        m_out << "band d100 = " << bandRoll << ": ";
-        writeDice(dice, sides, faces, multiplier, artObject.Value);
-        m_out << ", kind d35 = " << int{artObject.Kind} << ": " << ArtKindName(artObject.Kind)
-              << '\n';
-    }
+    void rollFailed() override { m_dice.endRoll(); }
 
 private:
-    void closeLine()
-    {
-        if (m_lineOpen)
-            m_out << '\n';
-        m_lineOpen = false;
-    }
-
-    void writeItemLabel(std::string_view kind, unsigned number)
-    {
-        char buffer[32];
-        std::string label(kind);
-        label += digits(number, buffer);
-        writeLabel(m_out, "    ", label, kLabelWidth);
-    }
-
-    void writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,
-                   int value)
-    {
-        m_out << dice << 'd' << sides << " [";
-        for (std::size_t i = 0; i < faces.size(); ++i)
-            m_out << (i ? "+" : "") << int{faces[i]};
-        m_out << ']';
-        if (multiplier != 1)
-            m_out << " x " << multiplier;
-        m_out << " = " << value;
-    }
-
     TreasureRoller& m_roller;
-    unsigned m_gems = 0;
-    unsigned m_artObjects = 0;
-    bool m_lineOpen = false;
+    DiceTrace m_dice;
 };
 
 // Each roll whole in one of the exports' forms, written at its end into a

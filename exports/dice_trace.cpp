@@ -1,0 +1,146 @@
+#include "exports/dice_trace.h"
+
+#include <charconv>
+#include <ostream>
+#include <string>
+
+#include "art/art_objects.h"
+#include "gems/gem_catalogue.h"
+
+namespace gildmere {
+namespace {
+
+// Labels in one column, so that the rolls line up under each other.
+constexpr std::size_t kLabelWidth = 13;
+
+void writeLabel(std::ostream& out, std::string_view indent, std::string_view label)
+{
+    out << indent << label;
+    for (std::size_t i = label.size(); i < kLabelWidth; ++i)
+        out << ' ';
+}
+
+void writeRight(std::ostream& out, std::string_view text, std::size_t width)
+{
+    for (std::size_t i = text.size(); i < width; ++i)
+        out << ' ';
+    out << text;
+}
+
+template <typename Integer>
+std::string_view digits(Integer value, char (&buffer)[32])
+{
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+} // namespace
+
+void DiceTrace::beginRoll()
+{
+    m_gems = 0;
+    m_artObjects = 0;
+    m_lineOpen = false;
+}
+
+void DiceTrace::chanceTest(std::string_view portion, int chance, int roll, bool passed)
+{
+    closeLine();
+    writeLabel(m_out, "    ", portion);
+    char buffer[32];
+    m_out << "d100 = ";
+    writeRight(m_out, digits(roll, buffer), 3);
+    if (chance <= 0)
+        m_out << ", no chance";
+    else if (chance >= 100)
+        m_out << ", always";
+    else
+        m_out << ", needs " << chance << " or less";
+    m_out << (passed ? ": yes" : ": no");
+    m_lineOpen = true;
+}
+
+void DiceTrace::portionDice(std::string_view, int dice, int sides, std::span<const std::uint8_t> faces,
+                 int multiplier, int value)
+{
+    // Always right after its passed chance test, on the same line.
+    m_out << "; ";
+    writeDice(dice, sides, faces, multiplier, value);
+}
+
+void DiceTrace::gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
+         int raise, int cut, const Gem& gem)
+{
+    const int gemClass = gem.GemClass;
+    closeLine();
+    writeItemLabel("Gem ", ++m_gems);
+    m_out << "class d100 = " << classRoll << ": " << GemCatalogue::GemClassName(gemClass)
+          << ", stone d" << (stoneRange - 1) << " = " << stoneDraw;
+    if (stoneDraw == 0)
+        m_out << " (counts as 1)";
+    m_out << ": " << GemCatalogue::StoneOf(gemClass, gem.StoneType).name
+          << ", variation d6 = " << variation
+          << ", raise d6 = " << raise << ", cut d4 = " << cut << ": ";
+    switch (variation) {
+    case 1:
+        m_out << (gemClass <= 4 ? "next class up" : "plus 5000");
+        break;
+    case 2:
+        m_out << "doubled";
+        break;
+    case 3:
+        m_out << "raised by " << raise * 10 << '%';
+        break;
+    case 4:
+        m_out << "cut by " << cut * 10 << '%';
+        break;
+    case 5:
+        m_out << "halved";
+        break;
+    default:
+        m_out << (gemClass >= 2 ? "next class down" : "minus 5");
+        break;
+    }
+    m_out << ", worth " << gem.Value << '\n';
+}
+
+void DiceTrace::artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
+               int multiplier, const ArtObject& artObject)
+{
+    closeLine();
+    writeItemLabel("Art ", ++m_artObjects);
+    m_out << "band d100 = " << bandRoll << ": ";
+    writeDice(dice, sides, faces, multiplier, artObject.Value);
+    m_out << ", kind d35 = " << int{artObject.Kind} << ": " << ArtKindName(artObject.Kind)
+          << '\n';
+}
+
+
+void DiceTrace::closeLine()
+{
+    if (m_lineOpen)
+        m_out << '\n';
+    m_lineOpen = false;
+}
+
+void DiceTrace::writeItemLabel(std::string_view kind, unsigned number)
+{
+    char buffer[32];
+    std::string label(kind);
+    label += digits(number, buffer);
+    writeLabel(m_out, "    ", label);
+}
+
+void DiceTrace::writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,
+               int value)
+{
+    m_out << dice << 'd' << sides << " [";
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        m_out << (i ? "+" : "") << int{faces[i]};
+    m_out << ']';
+    if (multiplier != 1)
+        m_out << " x " << multiplier;
+    m_out << " = " << value;
+}
+
+} // namespace gildmere

@@ -48,7 +48,7 @@ cmake --preset release -B "$work/linux" -DGILDMERE_BUILD_TESTS=OFF -DGILDMERE_BU
 cmake --build "$work/linux"
 rm -f "$work/linux"/gildmere_*.deb
 (cd "$work/linux" && cpack -G DEB >cpack.log 2>&1) || { cat "$work/linux/cpack.log" >&2; fail "cpack -G DEB"; }
-cp "$work/linux"/gildmere_"$version"_*.deb "$dist/"
+cp "$work/linux/gildmere_${version}"_*.deb "$dist/"
 
 echo "-- The Windows installer and zip ($work/windows)"
 cmake --preset windows -B "$work/windows" -DGILDMERE_BUILD_WINDOWS_CHECKS=OFF >/dev/null

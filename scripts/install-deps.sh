@@ -2,6 +2,9 @@
 # Installs the Debian 12 packages that building and testing Gildmere needs,
 # skipping those already present. Run it as yourself or as root: it asks for
 # sudo only when something is missing and it is not root already.
+#   scripts/install-deps.sh            what building the programs needs
+#   scripts/install-deps.sh --release  and what making every download needs
+#   scripts/install-deps.sh --test     and what every test and check needs
 set -euo pipefail
 
 packages=(
@@ -13,13 +16,22 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core imagemagick
 )
+if [[ $# -gt 1 || ! "${1:-}" =~ ^(|--release|--test)$ ]]; then
+    echo "usage: scripts/install-deps.sh [--release | --test]" >&2
+    exit 2
+fi
+if [[ "${1:-}" == --release || "${1:-}" == --test ]]; then
+    # The downloads: the source archive, the .deb, the Windows packages, the site.
+    packages+=(git dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip emscripten)
+fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         clang libclang-rt-14-dev valgrind hyperfine
-        desktop-file-utils appstream dpkg-dev file man-db python3
-        g++-mingw-w64-x86-64-posix wine wine64 x11-utils xdotool openbox nsis zip unzip
-        emscripten chromium
+        desktop-file-utils appstream man-db python3
+        wine wine64 x11-utils xdotool openbox unzip
+        chromium
         lintian devscripts mandoc bash-completion zsh fish
+        shellcheck diffoscope-minimal
     )
     # The browser tests install Playwright with npm. Node.js from NodeSource
     # brings its own npm and conflicts with Debian's package.

@@ -5,7 +5,7 @@
 #   fail MESSAGE...   says "NAME: FAILED: MESSAGE" on stderr and exits 1
 #   need TOOL...      fails unless every TOOL is on the PATH
 #   passed            says "NAME: passed in N s"
-cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 1
 
 check_name=$(basename "$0" .sh)
 check_started=$SECONDS

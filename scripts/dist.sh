@@ -56,8 +56,9 @@ cmake --build "$work/windows"
 cp "$work/windows/$base-win64-setup.exe" "$work/windows/$base-win64.zip" "$dist/"
 
 echo "-- The site ($work/web)"
-cmake --preset web -B "$work/web" >/dev/null
-cmake --build "$work/web" --target gildmere-site
+# Debian's emcc finds its own Node.js modules only here.
+NODE_PATH=/usr/share/nodejs cmake --preset web -B "$work/web" >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build "$work/web" --target gildmere-site
 # One folder, files in name order, owned by root, stamped with the
 # commit's time, modes without the umask's say.
 tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \

@@ -98,10 +98,6 @@ if(NOT GILDMERE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     message(FATAL_ERROR "SOURCE_DATE_EPOCH is '${GILDMERE_SOURCE_DATE_EPOCH}', not a number of seconds")
 endif()
 
-# Folders made by an install (and so in the packages) do not take the umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
 # Every project program knows its version, from project() above and nowhere else.
 add_library(gildmere_version INTERFACE)
 add_library(gildmere::version ALIAS gildmere_version)

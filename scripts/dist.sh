@@ -47,7 +47,10 @@ echo "-- The Debian package ($work/linux)"
 cmake --preset release -B "$work/linux" -DGILDMERE_BUILD_TESTS=OFF -DGILDMERE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$work/linux"
 rm -f "$work/linux"/gildmere_*.deb
-(cd "$work/linux" && cpack -G DEB >cpack.log 2>&1) || { cat "$work/linux/cpack.log" >&2; fail "cpack -G DEB"; }
+# cpack gives the folders it makes, and the package's own members
+# (control.tar.gz, data.tar.gz), the umask's modes: dpkg-buildpackage sets
+# this umask for the same reason.
+(cd "$work/linux" && umask 022 && cpack -G DEB >cpack.log 2>&1) || { cat "$work/linux/cpack.log" >&2; fail "cpack -G DEB"; }
 cp "$work/linux/gildmere_${version}"_*.deb "$dist/"
 
 echo "-- The Windows installer and zip ($work/windows)"

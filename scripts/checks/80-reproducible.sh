@@ -26,16 +26,17 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 
-# build NAME FOLDER UMASK TZ LOCALE: clones HEAD into FOLDER and builds the
-# release there, as a user with that umask, time zone and locale would.
+# build NAME FOLDER UMASK TZ LOCALE: clones the repository into FOLDER and
+# builds the release there of the commit that was HEAD when the check
+# started, as a user with that umask, time zone and locale would.
 build() {
     local name=$1 folder=$2 mask=$3 zone=$4 locale=$5 seconds=$SECONDS
     (
         umask "$mask"
         export TZ=$zone LC_ALL=$locale
-        git clone -q --no-local . "$folder" &&
+        git clone -q --no-local --no-checkout . "$folder" &&
             cd "$folder" &&
-            [[ "$(git rev-parse HEAD)" == "$head" ]] &&
+            git checkout -q --detach "$head" &&
             cmake --workflow --preset release
     ) >"$work/$name.log" 2>&1 || {
         tail -40 "$work/$name.log" >&2

@@ -63,6 +63,46 @@ if(GILDMERE_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
     check_pie_supported()
 endif()
 
+# Release builds give the same bytes from any folder at any time: no build
+# path in a binary (__FILE__, debug paths), no link time in a Windows
+# program. Other build types keep their paths, so debuggers find the sources.
+set(_release "$<CONFIG:Release,MinSizeRel>")
+if(NOT MSVC)
+    add_compile_options(
+        "$<${_release}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>"
+        "$<${_release}:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
+endif()
+if(MINGW)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
+# The time packages stamp on what they hold: SOURCE_DATE_EPOCH when the
+# environment sets it, else the date of the commit the sources are at, else
+# the time of CMakeLists.txt (which a source archive made by git archive sets
+# to that commit's date).
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(GILDMERE_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+            OUTPUT_VARIABLE GILDMERE_SOURCE_DATE_EPOCH
+            OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(NOT GILDMERE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+        file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt GILDMERE_SOURCE_DATE_EPOCH "%s" UTC)
+    endif()
+endif()
+if(NOT GILDMERE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is '${GILDMERE_SOURCE_DATE_EPOCH}', not a number of seconds")
+endif()
+
+# Every project program knows its version, from project() above and nowhere else.
+add_library(gildmere_version INTERFACE)
+add_library(gildmere::version ALIAS gildmere_version)
+target_compile_definitions(gildmere_version INTERFACE GILDMERE_VERSION="${PROJECT_VERSION}")
+
 # Warnings and sanitizers for the project's own targets only; third-party
 # code is built as its packagers chose.
 function(gildmere_target_options target)

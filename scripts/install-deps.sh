@@ -2,6 +2,9 @@
 # Installs the Debian 12 packages that building and testing Gildmere needs,
 # skipping those already present. Run it as yourself or as root: it asks for
 # sudo only when something is missing and it is not root already.
+#   scripts/install-deps.sh            what building the programs needs
+#   scripts/install-deps.sh --release  and what making every download needs
+#   scripts/install-deps.sh --test     and what every test and check needs
 set -euo pipefail
 
 packages=(
@@ -13,14 +16,23 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core imagemagick
 )
+if [[ $# -gt 1 || ! "${1:-}" =~ ^(|--release|--test)$ ]]; then
+    echo "usage: scripts/install-deps.sh [--release | --test]" >&2
+    exit 2
+fi
+if [[ "${1:-}" == --release || "${1:-}" == --test ]]; then
+    # The downloads: the source archive, the .deb, the Windows packages, the site.
+    packages+=(git dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip emscripten)
+fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         clang libclang-rt-14-dev valgrind hyperfine
-        desktop-file-utils appstream dpkg-dev file man-db python3
-        g++-mingw-w64-x86-64-posix wine wine64 x11-utils xdotool openbox nsis zip unzip
+        desktop-file-utils appstream man-db python3
+        wine wine64 x11-utils xdotool openbox unzip
         weston qt6-wayland xfwm4 xfconf dbus-daemon wmctrl
-        emscripten chromium
+        chromium
         lintian devscripts mandoc bash-completion zsh fish cmark
+        shellcheck diffoscope-minimal
     )
     # The browser tests install Playwright with npm. Node.js from NodeSource
     # brings its own npm and conflicts with Debian's package.
@@ -43,6 +55,6 @@ if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 # Through env: sudo would drop the variable.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -28,7 +28,7 @@ _gildmere_roll()
             [[ -n $seen_mode && " ${modes[*]} " == *" $word "* ]] && continue
             options+=("$word")
         done
-        COMPREPLY=($(compgen -W '${options[@]}' -- "$cur"))
+        mapfile -t COMPREPLY < <(compgen -W "${options[*]}" -- "$cur")
     elif [[ -z $cur ]]; then
         # The treasure types, one letter a roll; a run of them rolls each.
         COMPREPLY=({A..Z})

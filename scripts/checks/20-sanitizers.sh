@@ -7,14 +7,10 @@
 # processes whose exit status a test may have expected to be non-zero.
 # Arguments are passed on to the configure step (e.g. -DGILDMERE_BUILD_UI=OFF).
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
 build=build/asan-check
-start=$SECONDS
-fail() {
-    echo "20-sanitizers: FAILED: $*" >&2
-    exit 1
-}
 
 cmake --preset asan-check "$@" >/dev/null || fail "configure of the asan preset"
 cmake --build --preset asan-check -j2 || fail "build with sanitizers"
@@ -26,4 +22,4 @@ log="$build/Testing/Temporary/LastTest.log"
 if grep -nE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer)' "$log"; then
     fail "sanitizer report in the test output above (full log: $log)"
 fi
-echo "20-sanitizers: passed in $((SECONDS - start)) s"
+passed

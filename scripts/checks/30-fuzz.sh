@@ -5,15 +5,11 @@
 # input that caused it in build/fuzz/artifacts/.
 # GILDMERE_FUZZ_SECONDS changes the fuzzing time (default 60).
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
 build=build/fuzz
 seconds=${GILDMERE_FUZZ_SECONDS:-60}
-start=$SECONDS
-fail() {
-    echo "30-fuzz: FAILED: $*" >&2
-    exit 1
-}
 
 cmake --preset fuzz >/dev/null || fail "configure of the fuzz preset (needs clang-14 and libclang-rt-14-dev)"
 cmake --build "$build" --target gildmere_fuzz -j2 || fail "build of the fuzz target"
@@ -32,4 +28,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
 
 "$fuzzer" -timeout=10 -artifact_prefix="$artifacts/" "$corpus"/* ||
     fail "replay of the committed corpus ($corpus)"
-echo "30-fuzz: passed in $((SECONDS - start)) s"
+passed

@@ -10,16 +10,12 @@
 # status. tests/valgrind/*.supp holds the third-party reports we accept.
 # Logs are left in build/rel2-memcheck/memcheck/.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
 build=build/rel2-memcheck
 logs=$build/memcheck
-start=$SECONDS
-fail() {
-    echo "40-memcheck: FAILED: $*" >&2
-    exit 1
-}
-command -v valgrind >/dev/null || fail "valgrind is missing; run scripts/install-deps.sh --test"
+need valgrind
 
 cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGILDMERE_BUILD_BENCH=OFF \
     >/dev/null || fail "configure of $build"
@@ -71,4 +67,4 @@ memcheck roll-stats 0 "$roll" --stats --count 10 "$letters"
 memcheck roll-trace 0 "$roll" --trace --seed 7 "$letters"
 memcheck roll-bad-seed 2 "$roll" --seed 12x A
 
-echo "40-memcheck: passed in $((SECONDS - start)) s"
+passed

@@ -4,15 +4,11 @@
 # with the table of bad command lines in tests/process/bad_input.py: each
 # must exit with status 2, print nothing on stdout and one line on stderr.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
 build=build/rel2-install
-start=$SECONDS
-fail() {
-    echo "45-bad-input: FAILED: $*" >&2
-    exit 1
-}
-command -v python3 >/dev/null || fail "python3 is missing; run scripts/install-deps.sh --test"
+need python3
 
 prefix=$(mktemp -d /tmp/gildmere-bad-input.XXXXXX)
 trap 'rm -rf "$prefix"' EXIT
@@ -25,4 +21,4 @@ program=$prefix/games/gildmere-roll # where Linux builds install the programs
 [[ -x "$program" ]] || fail "cmake --install put no games/gildmere-roll into the prefix"
 
 python3 tests/process/bad_input.py "$program" || fail "bad command lines to the installed gildmere-roll (above)"
-echo "45-bad-input: passed in $((SECONDS - start)) s"
+passed

@@ -6,20 +6,11 @@
 # completion of gildmere-roll), and removes it again with whatever apt
 # brought in for it.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
-started=$SECONDS
-fail() {
-    echo "50-packages: FAILED: $*" >&2
-    exit 1
-}
-need() {
-    command -v "$1" >/dev/null || fail "$1 is missing; run scripts/install-deps.sh --test"
-}
-for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli xvfb-run \
-    xwininfo xprop identify man python3 lintian hardening-check bash zsh fish; do
-    need "$tool"
-done
+need cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli xvfb-run \
+    xwininfo xprop identify man python3 lintian hardening-check bash zsh fish
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 
@@ -113,16 +104,16 @@ echo "-- Package contents"
     fail "the package does not recommend fonts-wine, where the window's Tahoma comes from"
 [[ -n "$(dpkg-deb -f "$deb" Maintainer)" ]] || fail "the package names no maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-depends_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
+depends_names=$(tr ',|' '\n' <<<"$depends" | awk '{print $1}')
 for lib in libc6 libstdc++6 libqt6widgets6; do
     grep -qxF "$lib" <<<"$depends_names" || fail "Depends lacks $lib (dpkg-shlibdeps not run?): $depends"
 done
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 expected=(
-    $games/gildmere
-    $games/gildmere-roll
-    /usr/share/applications/$app_id.desktop
-    /usr/share/metainfo/$component_id.metainfo.xml
+    "$games/gildmere"
+    "$games/gildmere-roll"
+    "/usr/share/applications/$app_id.desktop"
+    "/usr/share/metainfo/$component_id.metainfo.xml"
     /usr/share/man/man6/gildmere-roll.6.gz
     /usr/share/man/man6/gildmere.6.gz
     /usr/share/doc/gildmere/changelog.gz
@@ -206,6 +197,7 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.deskt
 # Waits for the window (a slow start on a busy machine is no fault), keeps it
 # up for 3 seconds, then ends it with SIGTERM; the timeout ends the whole
 # group, X server included, should anything hang.
+# shellcheck disable=SC2016 # the inner script expands its own variables
 timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     "$2/gildmere" 2>"$1/window.err" &
     pid=$!
@@ -270,4 +262,4 @@ apt_get remove gildmere >/dev/null || fail "apt-get remove gildmere failed"
 [[ ! -e $games/gildmere && ! -e /usr/share/applications/$app_id.desktop ]] ||
     fail "files are left behind after apt-get remove"
 
-echo "50-packages: passed in $((SECONDS - started)) s"
+passed

@@ -5,17 +5,11 @@
 # their first letters, one output mode at most, nothing after a value-taking
 # option, the treasure types where the types go.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
 build=build/rel2-install
-start=$SECONDS
-fail() {
-    echo "52-completion: FAILED: $*" >&2
-    exit 1
-}
-for tool in bash zsh fish; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
-done
+need bash zsh fish
 [[ -f /usr/share/bash-completion/bash_completion ]] ||
     fail "bash-completion is missing; run scripts/install-deps.sh --test"
 
@@ -54,6 +48,7 @@ bash_offers() {
 # What fish offers for the command line "$1"; fish loads a command's
 # completion once the command is on the PATH.
 fish_offers() {
+    # shellcheck disable=SC2016 # fish expands $argv itself
     PATH=$programs:$PATH XDG_DATA_DIRS=$share fish -c 'complete -C"$argv[1]"' "$1" |
         cut -f1 | sort | tr '\n' ' '
 }
@@ -82,6 +77,7 @@ echo "   fish"
 
 # zsh completes only in its line editor: a pseudo-terminal gets the line and
 # a tab, and the list it draws is read back.
+# shellcheck disable=SC2016 # zsh expands the script's variables itself
 zsh_listing=$(timeout 40 zsh -f -c '
     zmodload zsh/zpty
     zpty z zsh -f -i
@@ -101,9 +97,10 @@ zsh_listing=$(timeout 40 zsh -f -c '
     zpty -d z
     print -r -- "$out"' zsh "$share/zsh/vendor-completions" "$programs" | tr -d '\r') ||
     fail "zsh did not answer within 40 seconds"
-grep -q -- '--seed *-- start the random state' <<<"$zsh_listing" &&
-    grep -q -- '--stats *-- print only a summary' <<<"$zsh_listing" &&
-    ! grep -q -- '--json *--' <<<"$zsh_listing" ||
+if ! grep -q -- '--seed *-- start the random state' <<<"$zsh_listing" ||
+    ! grep -q -- '--stats *-- print only a summary' <<<"$zsh_listing" ||
+    grep -q -- '--json *--' <<<"$zsh_listing"; then
     fail "zsh completes 'gildmere-roll --s' otherwise than with --seed and --stats: $(tail -c 600 <<<"$zsh_listing" | cat -v)"
+fi
 echo "   zsh"
-echo "52-completion: passed in $((SECONDS - start)) s"
+passed

@@ -4,16 +4,10 @@
 # command name may be hyphenated, and a command name is never broken at its
 # own hyphen either.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
-start=$SECONDS
-fail() {
-    echo "53-manual-pages: FAILED: $*" >&2
-    exit 1
-}
-for tool in mandoc man python3; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
-done
+need mandoc man python3
 
 work=$(mktemp -d /tmp/gildmere-man-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -70,4 +64,4 @@ sys.exit(1 if faults else 0)
 PY
     echo "   ${source##*/}"
 done
-echo "53-manual-pages: passed in $((SECONDS - start)) s"
+passed

@@ -71,7 +71,9 @@ std::size_t writeDecimal(char* out, int value)
     if (value < 0 || value > 99999) [[unlikely]]
         return static_cast<std::size_t>(std::to_chars(out, out + kMostDigits, value).ptr - out);
     const auto v = static_cast<unsigned>(value);
-    const char digits[5] = {
+    // Five digits with leading zeros, then four bytes of padding, so that the
+    // copy below may always take five bytes.
+    const char digits[9] = {
         static_cast<char>('0' + v / 10000),    static_cast<char>('0' + v / 1000 % 10),
         static_cast<char>('0' + v / 100 % 10), static_cast<char>('0' + v / 10 % 10),
         static_cast<char>('0' + v % 10),

@@ -10,25 +10,17 @@
 # Then presses Close and expects exit status 0. Leaves a screenshot of the
 # screen in build/release/window-frame.png.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-
-name=55-window-frame
-fail() {
-    echo "$name: FAILED: $*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
 if [[ "${1:-}" != --inner ]]; then
-    start=$SECONDS
-    for tool in xvfb-run openbox xprop xdotool xwininfo import; do
-        command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
-    done
+    need xvfb-run openbox xprop xdotool xwininfo import
     if [[ ! -x build/release/ui/gildmere ]]; then
         cmake --preset release >/dev/null || fail "configure of build/release"
         cmake --build build/release -j2 --target gildmere || fail "build of the window"
     fi
     xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner
-    echo "$name: passed in $((SECONDS - start)) s"
+    passed
     exit 0
 fi
 
@@ -36,8 +28,8 @@ fi
 openbox_pid=
 window_pid=
 cleanup() {
-    [[ -n "$window_pid" ]] && kill "$window_pid" 2>/dev/null || true
-    [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null || true
+    if [[ -n "$window_pid" ]]; then kill "$window_pid" 2>/dev/null || true; fi
+    if [[ -n "$openbox_pid" ]]; then kill "$openbox_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
@@ -72,7 +64,7 @@ done
 read -r flags functions decorations < <(xprop -id "$window" _MOTIF_WM_HINTS |
     sed -n 's/.*= *\([^,]*\), *\([^,]*\), *\([^,]*\).*/\1 \2 \3/p')
 [[ -n "${decorations:-}" ]] || fail "the window has no _MOTIF_WM_HINTS"
-echo "$name: _MOTIF_WM_HINTS flags $flags, functions $functions, decorations $decorations"
+echo "$check_name: _MOTIF_WM_HINTS flags $flags, functions $functions, decorations $decorations"
 ((flags & 0x1)) || fail "_MOTIF_WM_HINTS leave the frame's functions to the window manager"
 ((flags & 0x2)) || fail "_MOTIF_WM_HINTS leave the decorations to the window manager"
 for bit in "0x1 all" "0x2 resize" "0x8 minimise" "0x10 maximise" "0x20 close"; do
@@ -88,7 +80,7 @@ done
 ((decorations & 0x8)) || fail "_MOTIF_WM_HINTS ask for no title bar"
 
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
-echo "$name: ${actions#*= }"
+echo "$check_name: ${actions#*= }"
 for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
     [[ "$actions" == *"_NET_WM_ACTION_${action},"* || "$actions" == *"_NET_WM_ACTION_${action}" ]] &&
         fail "the window manager offers $action"
@@ -97,7 +89,7 @@ done
 # only the resize and move functions); the window itself refuses minimising.
 for action in MINIMIZE CLOSE; do
     [[ "$actions" == *"_NET_WM_ACTION_${action}"* ]] &&
-        echo "$name: note: openbox offers $action, as it does to every window with a title bar"
+        echo "$check_name: note: openbox offers $action, as it does to every window with a title bar"
 done
 
 import -window root build/release/window-frame.png

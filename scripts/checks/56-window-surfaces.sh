@@ -11,13 +11,8 @@
 # Leaves the pictures in build/release/window-small-screen.png,
 # window-xfwm4.png and window-wayland.png.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-
-name=56-window-surfaces
-fail() {
-    echo "$name: FAILED: $*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 program=build/release/ui/gildmere
 out=build/release
 
@@ -53,7 +48,7 @@ case "${1:-}" in
     read -r x y < <(xwininfo -id "$window" |
         awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
     import -window root "$out/window-small-screen.png"
-    echo "$name: at scale 3 on 640 x 480 the window's top-left corner is at $x, $y"
+    echo "$check_name: at scale 3 on 640 x 480 the window's top-left corner is at $x, $y"
     ((x >= 0 && x < 640 && y >= 0 && y < 480)) ||
         fail "the window's top-left corner ($x, $y) is off the 640 x 480 screen"
     exit 0
@@ -90,7 +85,7 @@ case "${1:-}" in
         state=$(xprop -id "$window" _NET_WM_STATE)
     done
     import -window root "$out/window-xfwm4.png"
-    echo "$name: xfwm4, after a roll-up: $state"
+    echo "$check_name: xfwm4, after a roll-up: $state"
     [[ "$state" == *_NET_WM_STATE_SHADED* ]] && fail "xfwm4 left the window rolled up"
     xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window is not shown"
     size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
@@ -99,11 +94,8 @@ case "${1:-}" in
     ;;
 esac
 
-start=$SECONDS
-for tool in xvfb-run xfwm4 dbus-daemon wmctrl xprop xdotool xwininfo import convert \
-    weston weston-screenshooter; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
-done
+need xvfb-run xfwm4 dbus-daemon wmctrl xprop xdotool xwininfo import convert \
+    weston weston-screenshooter
 if [[ ! -x $program ]]; then
     cmake --preset release >/dev/null || fail "configure of build/release"
     cmake --build build/release -j2 --target gildmere || fail "build of the window"
@@ -161,7 +153,7 @@ read -r width height left top < <(convert "$shot" -bordercolor "#$background" -b
     -format '%w %h %X %Y\n' info: | tr -d '+')
 left=$((left - 1))
 top=$((top - 1))
-echo "$name: on Wayland the window with its frame is $width x $height at $left, $top"
+echo "$check_name: on Wayland the window with its frame is $width x $height at $left, $top"
 [[ "${width}x$height" == 522x388 ]] ||
     fail "the framed window is ${width}x$height, not 522x388 (the 520 x 366 window, a 20-pixel title bar and a 1-pixel edge)"
 # The title bar: the title at its left, nothing but its colour on the right,
@@ -170,4 +162,4 @@ right_part=$(convert "$shot" -crop "300x20+$((left + 221))+$((top + 1))" -format
 left_part=$(convert "$shot" -crop "100x20+$((left + 1))+$((top + 1))" -format '%k' info:)
 ((right_part == 1)) || fail "the right of the title bar shows $right_part colours: caption buttons?"
 ((left_part > 2)) || fail "the title bar shows no title"
-echo "$name: passed in $((SECONDS - start)) s"
+passed

@@ -15,20 +15,11 @@
 #     beside it; each uninstaller takes only its own; the zip holds what it
 #     should.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
-started=$SECONDS
-fail() {
-    echo "60-windows: FAILED: $*" >&2
-    exit 1
-}
-need() {
-    command -v "$1" >/dev/null || fail "$1 is missing; run scripts/install-deps.sh --test"
-}
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump wine wineserver makensis \
-    Xvfb xdotool import convert python3 unzip; do
-    need "$tool"
-done
+need x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump wine wineserver makensis \
+    Xvfb xdotool import convert python3 unzip
 
 host=build/pkg-host
 win=build/windows
@@ -492,4 +483,4 @@ silently 'C:\Program Files\Gildmere\Uninstall.exe' /S
     fail "the uninstaller for everyone left its copy, its shortcut or its entry"
 echo "   for everyone (/ALLUSERS) beside the user's copy; each uninstaller took only its own ($((SECONDS - installer_started)) s)"
 
-echo "60-windows: passed in $((SECONDS - started)) s"
+passed

@@ -26,12 +26,11 @@ constexpr std::array<ArtValueRow, 12> kValueRows{{
 }};
 
 constexpr std::array<std::string_view, 35> kKinds{
-    "Anklet",     "Bracelet",  "Brooch",   "Cameo",        "Chain",        "Locket",
-    "Armband",    "Belt",      "Necklace", "Pendant",      "Amulet",       "Crown",
-    "Medallion",  "Orb",       "Ring",     "Scarab",       "Sceptre",      "Talisman",
-    "Tiara",      "Rare Book", "Fur Pelt", "Fur Cape",     "Fur Coat",     "Rare Incense",
-    "Rare Perfume", "Tapestry", "Rug",     "Silk",         "Rare Spice",   "Statuette",
-    "Wine",       "Goblet",    "Chalice",  "Snuff Box",    "Painting",
+    "Anklet",     "Bracelet",  "Brooch",       "Cameo",        "Chain",    "Locket",    "Armband",
+    "Belt",       "Necklace",  "Pendant",      "Amulet",       "Crown",    "Medallion", "Orb",
+    "Ring",       "Scarab",    "Sceptre",      "Talisman",     "Tiara",    "Rare Book", "Fur Pelt",
+    "Fur Cape",   "Fur Coat",  "Rare Incense", "Rare Perfume", "Tapestry", "Rug",       "Silk",
+    "Rare Spice", "Statuette", "Wine",         "Goblet",       "Chalice",  "Snuff Box", "Painting",
 };
 
 // The row of each band roll 1..100, so that a roll finds its row in one step.
@@ -78,9 +77,8 @@ void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& ou
         const auto bandRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 100));
         const auto& row = artValueRowFor(bandRoll);
         random.clearFaceLog();
-        const auto value =
-            checkedNarrow<std::uint16_t>(std::int32_t{random.DieRoll(row.dice, row.sides)} *
-                                         row.multiplier);
+        const auto value = checkedNarrow<std::uint16_t>(
+            std::int32_t{random.DieRoll(row.dice, row.sides)} * row.multiplier);
         const auto kindRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 35));
         const ArtObject artObject{kindRoll, value};
         outputs.appendArtObject(artObject);

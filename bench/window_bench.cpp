@@ -574,8 +574,8 @@ int parent(const Options& options)
         return median(ratios);
     };
     for (std::size_t k = 2; k < kinds.size(); ++k)
-        std::printf("  %s x label, median of the rounds' ratios: %.2f\n",
-                    qPrintable(kinds[k].name), paired(kinds[k]));
+        std::printf("  %s x label, median of the rounds' ratios: %.2f\n", qPrintable(kinds[k].name),
+                    paired(kinds[k]));
     const double formStart = median(kinds[2].ms);
     const double aboveLabel = median(kinds[2].hwm) - median(kinds[1].hwm);
     std::printf("  main window start-up x label %.2f, target <= 1.15: %s\n", formStart / textStart,

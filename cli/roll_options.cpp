@@ -19,7 +19,10 @@ struct UsageError {
     std::string message;
 };
 
-[[noreturn]] void fail(std::string message) { throw UsageError{std::move(message)}; }
+[[noreturn]] void fail(std::string message)
+{
+    throw UsageError{std::move(message)};
+}
 
 struct NumberOption {
     std::string_view name;
@@ -257,8 +260,8 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
             fail(usageMessage(error, app));
         }
 
-        const std::string_view modes[] = {json ? "--json" : "",         markdown ? "--markdown" : "",
-                                          csv ? "--csv" : "",           stats ? "--stats" : "",
+        const std::string_view modes[] = {json ? "--json" : "", markdown ? "--markdown" : "",
+                                          csv ? "--csv" : "", stats ? "--stats" : "",
                                           trace ? "--trace" : ""};
         std::vector<std::string_view> chosen;
         for (const auto mode : modes)

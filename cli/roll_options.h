@@ -20,7 +20,7 @@ struct RollOptions {
     std::uint32_t seed = 0;
     std::uint64_t count = 1;
     OutputMode mode = OutputMode::Text;
-    int split = 0; // share each hoard out among this many, or 0
+    int split = 0;        // share each hoard out among this many, or 0
     std::string sequence; // the letters of every TYPES argument, in order
 };
 

@@ -11,8 +11,8 @@
 
 #include "art/art_objects.h"
 #include "engine/roll_trace.h"
-#include "exports/hoard_exports.h"
 #include "exports/dice_trace.h"
+#include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
 #include "gems/gem_catalogue.h"
 #include "roll/hoard_text.h"

@@ -21,8 +21,8 @@ inline constexpr std::size_t kLineListCount = static_cast<std::size_t>(LineList:
 inline constexpr std::size_t kTextFieldCount =
     static_cast<std::size_t>(TextField::MagicItemLabel) + 1;
 inline constexpr TextField kTextFields[kTextFieldCount] = {
-    TextField::CopperLabel, TextField::SilverLabel, TextField::GoldLabel,
-    TextField::PlatinumLabel, TextField::GemLabel,  TextField::ArtLabel,
+    TextField::CopperLabel,    TextField::SilverLabel, TextField::GoldLabel,
+    TextField::PlatinumLabel,  TextField::GemLabel,    TextField::ArtLabel,
     TextField::MagicItemLabel,
 };
 

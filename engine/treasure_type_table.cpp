@@ -52,11 +52,13 @@ const TreasureTypeRows TreasureTypeTable = {{
 }};
 // clang-format on
 
+// clang-format off
 const std::array<std::string_view, 16> MagicItemTexts = {
     "Any 3",         "Armor Weapon",         "Any 2",       "Any 2 + 1 Potion",
     "Any 3 + 1 Scroll", "Any 5 except weapons", "Any 5",       "Any 6",
     "Any 1",         "1-8 Potions",          "1-4 Scrolls", "Any 1",
     "Any 2",         "Any 2",                "Any 2 Potions", "Any 3",
 };
+// clang-format on
 
 } // namespace gildmere

@@ -60,8 +60,8 @@ void DiceTrace::chanceTest(std::string_view portion, int chance, int roll, bool 
     m_lineOpen = true;
 }
 
-void DiceTrace::portionDice(std::string_view, int dice, int sides, std::span<const std::uint8_t> faces,
-                 int multiplier, int value)
+void DiceTrace::portionDice(std::string_view, int dice, int sides,
+                            std::span<const std::uint8_t> faces, int multiplier, int value)
 {
     // Always right after its passed chance test, on the same line.
     m_out << "; ";
@@ -69,7 +69,7 @@ void DiceTrace::portionDice(std::string_view, int dice, int sides, std::span<con
 }
 
 void DiceTrace::gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
-         int raise, int cut, const Gem& gem)
+                    int raise, int cut, const Gem& gem)
 {
     const int gemClass = gem.GemClass;
     closeLine();
@@ -79,8 +79,8 @@ void DiceTrace::gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stone
     if (stoneDraw == 0)
         m_out << " (counts as 1)";
     m_out << ": " << GemCatalogue::StoneOf(gemClass, gem.StoneType).name
-          << ", variation d6 = " << variation
-          << ", raise d6 = " << raise << ", cut d4 = " << cut << ": ";
+          << ", variation d6 = " << variation << ", raise d6 = " << raise << ", cut d4 = " << cut
+          << ": ";
     switch (variation) {
     case 1:
         m_out << (gemClass <= 4 ? "next class up" : "plus 5000");
@@ -105,16 +105,14 @@ void DiceTrace::gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stone
 }
 
 void DiceTrace::artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
-               int multiplier, const ArtObject& artObject)
+                          int multiplier, const ArtObject& artObject)
 {
     closeLine();
     writeItemLabel("Art ", ++m_artObjects);
     m_out << "band d100 = " << bandRoll << ": ";
     writeDice(dice, sides, faces, multiplier, artObject.Value);
-    m_out << ", kind d35 = " << int{artObject.Kind} << ": " << ArtKindName(artObject.Kind)
-          << '\n';
+    m_out << ", kind d35 = " << int{artObject.Kind} << ": " << ArtKindName(artObject.Kind) << '\n';
 }
-
 
 void DiceTrace::closeLine()
 {
@@ -132,7 +130,7 @@ void DiceTrace::writeItemLabel(std::string_view kind, unsigned number)
 }
 
 void DiceTrace::writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,
-               int value)
+                          int value)
 {
     m_out << dice << 'd' << sides << " [";
     for (std::size_t i = 0; i < faces.size(); ++i)

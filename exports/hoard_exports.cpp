@@ -184,8 +184,9 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, std::string_view
     for (const Gem& gem : record.rolled.gems) {
         value.clear();
         appendNumber(value, gem.Value);
-        appendCsvRow(out, record, link, "gem", GemCatalogue::StoneOf(gem.GemClass, gem.StoneType).name,
-                     "1", value, text.gemLine(gem));
+        appendCsvRow(out, record, link, "gem",
+                     GemCatalogue::StoneOf(gem.GemClass, gem.StoneType).name, "1", value,
+                     text.gemLine(gem));
     }
     for (const ArtObject& artObject : record.rolled.artObjects) {
         value.clear();
@@ -226,9 +227,8 @@ void JsonLines::append(const HoardRecord& record, std::string_view site)
     json.StartObject();
     w.member("type", std::string_view(&record.letter, 1));
     const std::pair<std::string_view, std::uint16_t> counts[] = {
-        {"copper", hoard.Copper},       {"silver", hoard.Silver},
-        {"gold", hoard.Gold},           {"platinum", hoard.Platinum},
-        {"gem_count", hoard.GemCount}, {"art_count", hoard.ArtCount},
+        {"copper", hoard.Copper},     {"silver", hoard.Silver},      {"gold", hoard.Gold},
+        {"platinum", hoard.Platinum}, {"gem_count", hoard.GemCount}, {"art_count", hoard.ArtCount},
     };
     for (const auto& [name, value] : counts) {
         w.key(name);
@@ -290,6 +290,9 @@ std::string_view JsonLines::text() const
     return {m_writer->buffer.GetString(), m_writer->buffer.GetSize()};
 }
 
-void JsonLines::clear() { m_writer->buffer.Clear(); }
+void JsonLines::clear()
+{
+    m_writer->buffer.Clear();
+}
 
 } // namespace gildmere

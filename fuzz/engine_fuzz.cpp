@@ -35,8 +35,8 @@
 #include "engine/random_source.h"
 #include "engine/range_error.h"
 #include "engine/roll_trace.h"
-#include "roll/treasure_roller.h"
 #include "engine/treasure_type_table.h"
+#include "roll/treasure_roller.h"
 #include "tests/support/recording_outputs.h"
 
 namespace {

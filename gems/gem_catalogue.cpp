@@ -94,8 +94,8 @@ constexpr std::array<std::uint16_t, GemCatalogue::kClassCount> kBaseValues{
 
 } // namespace
 
-constinit const std::array<std::string_view, GemCatalogue::kClassCount>
-    GemCatalogue::s_classNames = kClassNames;
+constinit const std::array<std::string_view, GemCatalogue::kClassCount> GemCatalogue::s_classNames =
+    kClassNames;
 constinit const std::array<std::uint16_t, GemCatalogue::kClassCount> GemCatalogue::s_baseValues =
     kBaseValues;
 constinit const std::array<int, GemCatalogue::kClassCount + 2> GemCatalogue::s_paddedBaseValues =

@@ -35,7 +35,7 @@ public:
     {
         for (std::size_t i = 0; i < m_lists.size(); ++i) {
             Pending& list = m_lists[i];
-            const Change change = list.cleared ? Change::Replace
+            const Change change = list.cleared     ? Change::Replace
                                   : list.count > 0 ? Change::Append
                                                    : Change::None;
             show(static_cast<LineList>(i), change, list.text);

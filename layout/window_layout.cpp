@@ -44,8 +44,8 @@ std::span<const Control* const> focusOrder()
 Rect windowBounds(const Control& control)
 {
     Rect bounds = control.bounds;
-    for (const Control* parent = find(control.parent); parent && parent->kind != ControlKind::Window;
-         parent = find(parent->parent)) {
+    for (const Control* parent = find(control.parent);
+         parent && parent->kind != ControlKind::Window; parent = find(parent->parent)) {
         bounds.left += parent->bounds.left;
         bounds.top += parent->bounds.top;
     }

@@ -66,7 +66,7 @@ struct Rect {
 };
 
 struct Control {
-    std::string_view name;   // object name; the web page's element id
+    std::string_view name; // object name; the web page's element id
     ControlKind kind;
     std::string_view parent; // empty for the window
     Rect bounds;
@@ -83,6 +83,7 @@ struct Control {
 };
 
 // Parents before children, siblings in the order the window creates them.
+// clang-format off
 inline constexpr Control kControls[] = {
     {"GildmereForm", ControlKind::Window, "", {0, 0, kClientWidth, kClientHeight}, {}, kWindowTitle,
      FontRole::Window, Align::Left, "", {}, {}},
@@ -156,6 +157,7 @@ inline constexpr Control kControls[] = {
     {"CloseButton", ControlKind::CloseButton, "Panel10", {440, 4, 75, 25}, 0, "&Close",
      FontRole::Window, Align::Centre, "", {}, {}},
 };
+// clang-format on
 
 // The treasure-type group: 26 items "A" to "Z" in 13 columns of 2, running
 // down each column before the next ("A" above "B"), "A" selected at start.
@@ -163,9 +165,18 @@ inline constexpr int kTreasureTypeCount = 26;
 inline constexpr int kTreasureTypeColumns = 13;
 inline constexpr int kTreasureTypeRows = kTreasureTypeCount / kTreasureTypeColumns;
 
-constexpr char treasureTypeLetter(int item) { return static_cast<char>('A' + item); }
-constexpr int treasureTypeColumn(int item) { return item / kTreasureTypeRows; }
-constexpr int treasureTypeRow(int item) { return item % kTreasureTypeRows; }
+constexpr char treasureTypeLetter(int item)
+{
+    return static_cast<char>('A' + item);
+}
+constexpr int treasureTypeColumn(int item)
+{
+    return item / kTreasureTypeRows;
+}
+constexpr int treasureTypeRow(int item)
+{
+    return item % kTreasureTypeRows;
+}
 
 // The space the group's frame and caption take round the buttons, at 96 dpi;
 // the buttons share the rest in even cells.
@@ -191,7 +202,7 @@ constexpr Rect treasureTypeCell(const Rect& group, int item)
 }
 
 // The pictures each button shows, all of one size.
-inline constexpr Picture kRollButtonPicture = Picture::Coin;        // under the pointer
+inline constexpr Picture kRollButtonPicture = Picture::Coin;         // under the pointer
 inline constexpr Picture kRollButtonRestPicture = Picture::CoinGrey; // elsewhere
 inline constexpr Picture kCloseButtonPicture = Picture::Close;
 inline constexpr Picture kWindowIcon = Picture::CoinPile;
@@ -202,7 +213,10 @@ inline constexpr int kButtonPictureSize = 16;
 inline constexpr int kRollButtonPadding = 3;
 inline constexpr int kRollButtonPictureGap = 3;
 
-constexpr std::span<const Control> controls() { return kControls; }
+constexpr std::span<const Control> controls()
+{
+    return kControls;
+}
 
 // The control named `name`; nullptr if there is none.
 const Control* find(std::string_view name);

@@ -49,8 +49,8 @@ const auto kGemHeads = [] {
             const auto& stone = GemCatalogue::StoneOf(c, s);
             heads[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(s - 1)] =
                 join<GemHead{}.bytes.size()>({kLineStart, stone.name, " which is a ",
-                                              stone.description, " ",
-                                              GemCatalogue::GemClassName(c), " stone worth "});
+                                              stone.description, " ", GemCatalogue::GemClassName(c),
+                                              " stone worth "});
         }
     return heads;
 }();

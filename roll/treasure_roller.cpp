@@ -43,7 +43,8 @@ void TreasureRoller::GetTreasureType(char Letter)
 {
     static const TreasureTypeRow defaultRow{};
     const bool known = Letter >= 'A' && Letter <= 'Z';
-    const TreasureTypeRow& row = known ? m_table[static_cast<std::size_t>(Letter - 'A')] : defaultRow;
+    const TreasureTypeRow& row =
+        known ? m_table[static_cast<std::size_t>(Letter - 'A')] : defaultRow;
 
     // Each field is stored as soon as it is rolled: a failure part-way keeps
     // the fields before it.

@@ -14,7 +14,8 @@
 int main(int argc, char** argv)
 {
     gildmere::GildmereApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshot.png");
+    const QString path =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshot.png");
 
     gildmere::TGildmereForm form;
     form.show();

@@ -5,10 +5,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <cmath>
 #include <QTransform>
-#include <utility>
+#include <cmath>
 #include <qdrawutil.h>
+#include <utility>
 
 #include "layout/window_layout.h"
 
@@ -67,8 +67,8 @@ void EtchedGroupBox::paintEvent(QPaintEvent*)
     const int textWidth = metrics.horizontalAdvance(title());
     painter.fillRect(kCaptionLeft - kCaptionGap, 0, textWidth + 2 * kCaptionGap, metrics.height(),
                      colours.color(backgroundRole()));
-    painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::WindowText));
+    painter.setPen(
+        colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.setFont(font());
     painter.drawText(QRect(kCaptionLeft, 0, textWidth, metrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());

@@ -6,13 +6,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
@@ -114,8 +114,7 @@ QPlainTextEdit* makeList(QWidget* parent)
 {
     auto* edit = new QPlainTextEdit(parent);
     auto* document = new QTextDocument(edit);
-    document->setDocumentLayout(
-        new FixedPitchLayout(document, FixedPitchLayout::kWindowFontPitch));
+    document->setDocumentLayout(new FixedPitchLayout(document, FixedPitchLayout::kWindowFontPitch));
     edit->setDocument(document);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -315,8 +314,7 @@ void TGildmereForm::Outputs::show()
     m_pending.showAll([this](LineList list, layout::PendingLines::Change change,
                              const std::string& lines) {
         QPlainTextEdit* edit = list == LineList::GemsListMemo ? gems : art;
-        const QString shown =
-            QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()));
+        const QString shown = QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()));
         if (change == layout::PendingLines::Change::Replace)
             edit->setPlainText(shown);
         else if (change == layout::PendingLines::Change::Append)

@@ -3,10 +3,10 @@
 #include <QWidget>
 #include <array>
 
-#include "roll/hoard_text.h"
 #include "engine/treasure_type_table.h"
 #include "layout/pending_lines.h"
 #include "layout/window_layout.h"
+#include "roll/hoard_text.h"
 #include "roll/treasure_roller.h"
 
 class QButtonGroup;

@@ -51,8 +51,10 @@ QStringList installedPlatforms(const QString& pluginPath)
                      .toString()
                      .startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegration")))
                 continue;
-            const QJsonArray names =
-                meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
+            const QJsonArray names = meta.value(QLatin1String("MetaData"))
+                                         .toObject()
+                                         .value(QLatin1String("Keys"))
+                                         .toArray();
             for (const QJsonValue& name : names)
                 if (!keys.contains(name.toString().toLower()))
                     keys << name.toString().toLower();
@@ -168,7 +170,8 @@ WindowSystemCheck checkWindowSystem(int argc, const char* const* argv)
                 qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
             if (reachWayland(display))
                 return {};
-            failures << QStringLiteral("cannot connect to the Wayland display %1").arg(quoted(display));
+            failures
+                << QStringLiteral("cannot connect to the Wayland display %1").arg(quoted(display));
         } else {
             // offscreen, vnc, eglfs and the others need no display to be named.
             return {};
@@ -180,9 +183,11 @@ WindowSystemCheck checkWindowSystem(int argc, const char* const* argv)
     QString line = QStringLiteral("gildmere: ");
     if (!badOption)
         line += QStringLiteral("cannot open the window: ");
-    line += failures.isEmpty() ? QStringLiteral("no platform named") : failures.join(QStringLiteral("; "));
+    line += failures.isEmpty() ? QStringLiteral("no platform named")
+                               : failures.join(QStringLiteral("; "));
     if (allUnknown)
-        line += QStringLiteral(" in %1; Qt has %2").arg(source, installed.join(QStringLiteral(", ")));
+        line +=
+            QStringLiteral(" in %1; Qt has %2").arg(source, installed.join(QStringLiteral(", ")));
     return {badOption ? 2 : 1, line + QLatin1Char('\n')};
 #else
     Q_UNUSED(argc);
@@ -195,7 +200,8 @@ namespace {
 
 QtMessageHandler g_qtHandler = nullptr;
 
-void reportPlatformFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void reportPlatformFailure(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message)
 {
     if (type != QtFatalMsg) {
         if (g_qtHandler)

@@ -2,6 +2,9 @@
 
 namespace gildmere::web {
 
-const TreasureTypeRows& rollTable() { return TreasureTypeTable; }
+const TreasureTypeRows& rollTable()
+{
+    return TreasureTypeTable;
+}
 
 } // namespace gildmere::web

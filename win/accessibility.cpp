@@ -9,8 +9,7 @@
 #include "layout/window_layout.h"
 #include "win/wide_text.h"
 
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 // The lists have no label of their own for a screen reader to find, so
 // they are named from the layout; the roll button, a window of this
@@ -29,8 +28,7 @@ void ScreenReaderNames::annotate(std::span<const HWND> controls)
         if (control.kind == layout::ControlKind::List && !control.accessibleName.empty()) {
             const std::wstring name = widen(control.accessibleName);
             if (SUCCEEDED(m_services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT),
-                                                     CHILDID_SELF, PROPID_ACC_NAME,
-                                                     name.c_str())))
+                                                     CHILDID_SELF, PROPID_ACC_NAME, name.c_str())))
                 m_annotated.push_back(hwnd);
         } else if (control.kind == layout::ControlKind::RollButton) {
             VARIANT role{};
@@ -49,8 +47,8 @@ void ScreenReaderNames::forget()
         return;
     const MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_ROLE};
     for (HWND hwnd : m_annotated)
-        m_services->ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                   properties, 2);
+        m_services->ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties,
+                                   2);
     m_annotated.clear();
     m_services->Release();
     m_services = nullptr;

@@ -7,14 +7,12 @@
 
 struct IAccPropServices;
 
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 // What the window tells a screen reader beyond what its controls say
 // themselves, through the accessibility property service. Where the service
 // is missing, the window goes without.
-class ScreenReaderNames
-{
+class ScreenReaderNames {
 public:
     ScreenReaderNames() = default;
     ScreenReaderNames(const ScreenReaderNames&) = delete;

@@ -6,8 +6,7 @@
 
 // The window's control identifiers, shared with the test program that reads
 // the window from outside: a control's identifier tells its layout entry.
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 // The window's class name: with the title, what finds the window.
 inline constexpr wchar_t kFormClassName[] = L"GildmereForm";

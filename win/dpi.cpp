@@ -1,9 +1,7 @@
 #include "win/dpi.h"
 
-namespace gildmere::win
-{
-namespace
-{
+namespace gildmere::win {
+namespace {
 
 // Windows 10's per-monitor density calls, looked up at run time so that an
 // older Windows still starts the program, at the system's density.

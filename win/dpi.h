@@ -5,8 +5,7 @@
 #include "layout/window_layout.h"
 
 // The window's density: what it is, and the layout's 96-dpi pixels at it.
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 // The density of `window`'s monitor, or the system's where Windows cannot
 // tell one monitor from another.

@@ -9,10 +9,8 @@
 #include "win/wide_text.h"
 #include "win/window_classes.h"
 
-namespace gildmere::win
-{
-namespace
-{
+namespace gildmere::win {
+namespace {
 
 using layout::Control;
 using layout::ControlKind;
@@ -424,17 +422,17 @@ void Form::appendLine(LineList list, std::string_view line)
 // Each list is filled once a roll is done with it, not line by line.
 void Form::showLists()
 {
-    m_pending.showAll([this](LineList list, layout::PendingLines::Change change,
-                             const std::string& lines) {
-        HWND edit = m_lists[static_cast<std::size_t>(list)];
-        if (change == layout::PendingLines::Change::Replace) {
-            SetWindowTextW(edit, widen(lines).c_str());
-        } else if (change == layout::PendingLines::Change::Append) {
-            const std::wstring more = L"\r\n" + widen(lines);
-            SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(edit)), -1);
-            SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(more.c_str()));
-        }
-    });
+    m_pending.showAll(
+        [this](LineList list, layout::PendingLines::Change change, const std::string& lines) {
+            HWND edit = m_lists[static_cast<std::size_t>(list)];
+            if (change == layout::PendingLines::Change::Replace) {
+                SetWindowTextW(edit, widen(lines).c_str());
+            } else if (change == layout::PendingLines::Change::Append) {
+                const std::wstring more = L"\r\n" + widen(lines);
+                SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(edit)), -1);
+                SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(more.c_str()));
+            }
+        });
 }
 
 void Form::setText(TextField field, std::string_view text)

@@ -9,16 +9,15 @@
 #include <string_view>
 
 #include "engine/range_error.h"
-#include "roll/hoard_text.h"
 #include "engine/treasure_type_table.h"
 #include "layout/pending_lines.h"
 #include "layout/window_layout.h"
+#include "roll/hoard_text.h"
 #include "roll/treasure_roller.h"
 #include "win/accessibility.h"
 #include "win/dpi.h"
 
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 constexpr std::size_t kControlCount = std::size(layout::kControls);
 
@@ -29,8 +28,7 @@ inline std::size_t indexOf(const layout::Control& control)
 
 // The window: it builds the layout's controls, owns the roller and shows
 // each roll in its controls. Its own window procedure hands it each message.
-class Form final : public TextOutputs
-{
+class Form final : public TextOutputs {
 public:
     Form(HINSTANCE instance, const TreasureTypeRows& table)
         : m_instance(instance), m_roller(0, table)

@@ -5,8 +5,7 @@
 
 #include "win/form.h"
 
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 int RunGildmereWindow(HINSTANCE instance, const TreasureTypeRows& table)
 {

@@ -4,8 +4,7 @@
 
 #include "engine/treasure_type_table.h"
 
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 // Creates the main window, rolling by `table`, shows it and runs the event
 // loop until it closes; returns the program's exit status.

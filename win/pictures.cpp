@@ -10,10 +10,8 @@
 
 #include "layout/window_pictures.h"
 
-namespace gildmere::win
-{
-namespace
-{
+namespace gildmere::win {
+namespace {
 
 struct Pixels {
     int width = 0;

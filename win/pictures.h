@@ -4,8 +4,7 @@
 
 #include "layout/window_layout.h"
 
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 // One of the project's XPM pictures as an icon of `size` x `size` pixels,
 // scaled pixel for pixel so its edges stay sharp at any density. Transparent

@@ -6,10 +6,8 @@
 #include "win/wide_text.h"
 #include "win/window_classes.h"
 
-namespace gildmere::win
-{
-namespace
-{
+namespace gildmere::win {
+namespace {
 
 // The roll button's state, kept in its window's user data.
 enum RollButtonState : LONG_PTR { Hover = 1, Pressed = 2 };

@@ -5,8 +5,7 @@
 
 #include <windows.h>
 
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 // The engine and the layout speak UTF-8; Windows' own API speaks UTF-16.
 inline std::wstring widen(std::string_view text)

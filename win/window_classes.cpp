@@ -3,10 +3,8 @@
 #include "win/control_ids.h"
 #include "win/form.h"
 
-namespace gildmere::win
-{
-namespace
-{
+namespace gildmere::win {
+namespace {
 
 // The form's own procedure: the form comes in with WM_NCCREATE, before any
 // other message, and handles the rest.

@@ -4,8 +4,7 @@
 
 // The window classes of the program's own: the form and the child windows
 // no common control provides.
-namespace gildmere::win
-{
+namespace gildmere::win {
 
 constexpr wchar_t kPanelClassName[] = L"GildmerePanel";
 constexpr wchar_t kRollButtonClassName[] = L"GildmereRollButton";

@@ -50,12 +50,11 @@ TEST(ArtObjects, BandEdges)
         int roll, dice, sides, multiplier;
     };
     const Case cases[] = {
-        {1, 1, 10, 10},    {10, 1, 10, 10},   {11, 3, 6, 10},    {25, 3, 6, 10},
-        {26, 1, 6, 100},   {40, 1, 6, 100},   {41, 1, 10, 100},  {50, 1, 10, 100},
-        {51, 2, 6, 100},   {60, 2, 6, 100},   {61, 3, 6, 100},   {70, 3, 6, 100},
-        {71, 4, 6, 100},   {80, 4, 6, 100},   {81, 5, 6, 100},   {85, 5, 6, 100},
-        {86, 1, 4, 1000},  {90, 1, 4, 1000},  {91, 1, 6, 1000},  {95, 1, 6, 1000},
-        {96, 2, 4, 1000},  {99, 2, 4, 1000},  {100, 2, 6, 1000},
+        {1, 1, 10, 10},   {10, 1, 10, 10},  {11, 3, 6, 10},    {25, 3, 6, 10},   {26, 1, 6, 100},
+        {40, 1, 6, 100},  {41, 1, 10, 100}, {50, 1, 10, 100},  {51, 2, 6, 100},  {60, 2, 6, 100},
+        {61, 3, 6, 100},  {70, 3, 6, 100},  {71, 4, 6, 100},   {80, 4, 6, 100},  {81, 5, 6, 100},
+        {85, 5, 6, 100},  {86, 1, 4, 1000}, {90, 1, 4, 1000},  {91, 1, 6, 1000}, {95, 1, 6, 1000},
+        {96, 2, 4, 1000}, {99, 2, 4, 1000}, {100, 2, 6, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.roll);
@@ -141,9 +140,9 @@ TEST(ArtObjects, FirstObjectsOfAAfterSixtyTwoDraws)
         random.RandomBelow(1);
     RecordingOutputs out;
     GetArtObjects(random, 3, out);
-    EXPECT_EQ(out.artLines, (std::vector<std::string>{"» Talisman worth 900 gold.",
-                                                      "» Crown worth 1000 gold.",
-                                                      "» Painting worth 70 gold."}));
+    EXPECT_EQ(out.artLines,
+              (std::vector<std::string>{"» Talisman worth 900 gold.", "» Crown worth 1000 gold.",
+                                        "» Painting worth 70 gold."}));
     EXPECT_EQ(random.draws(), 72u);
 }
 

@@ -58,9 +58,10 @@ TEST(RollOptions, UnknownOptionsAreReportedAsSuch)
         EXPECT_FALSE(result.command.options);
         EXPECT_EQ(result.command.exitStatus, kExitUsage);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "gildmere-roll: unknown option '" + c.unknown +
-                                  "'; the options are --seed, --count, --split, --json, --markdown, "
-                                  "--csv, --stats, --trace, --help and --version\n");
+        EXPECT_EQ(result.err,
+                  "gildmere-roll: unknown option '" + c.unknown +
+                      "'; the options are --seed, --count, --split, --json, --markdown, "
+                      "--csv, --stats, --trace, --help and --version\n");
     }
 }
 

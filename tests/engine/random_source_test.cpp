@@ -35,8 +35,8 @@ std::uint32_t stateBeforeBigSum()
 TEST(RandomSource, StatesAfterStartFollowTheGenerator)
 {
     RandomSource random;
-    const std::vector<std::uint32_t> expected{1u, 134775814u, 3698175007u, 870078620u,
-                                              1172187917u, 2884733762u};
+    const std::vector<std::uint32_t> expected{1u,         134775814u,  3698175007u,
+                                              870078620u, 1172187917u, 2884733762u};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         random.RandomBelow(10);
         EXPECT_EQ(random.state(), expected[i]) << "after draw " << i + 1;

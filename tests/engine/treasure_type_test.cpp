@@ -55,11 +55,21 @@ const RowAsWritten kRowsAsWritten[] = {
 
 // The magic-item texts by number, each with the type that names it.
 const std::pair<const char*, char> kMagicItemTextsAsWritten[16] = {
-    {"Any 3", 'A'},         {"Armor Weapon", 'B'},     {"Any 2", 'C'},
-    {"Any 2 + 1 Potion", 'D'}, {"Any 3 + 1 Scroll", 'E'}, {"Any 5 except weapons", 'F'},
-    {"Any 5", 'G'},         {"Any 6", 'H'},            {"Any 1", 'I'},
-    {"1-8 Potions", 'S'},   {"1-4 Scrolls", 'T'},      {"Any 1", 'U'},
-    {"Any 2", 'V'},         {"Any 2", 'W'},            {"Any 2 Potions", 'X'},
+    {"Any 3", 'A'},
+    {"Armor Weapon", 'B'},
+    {"Any 2", 'C'},
+    {"Any 2 + 1 Potion", 'D'},
+    {"Any 3 + 1 Scroll", 'E'},
+    {"Any 5 except weapons", 'F'},
+    {"Any 5", 'G'},
+    {"Any 6", 'H'},
+    {"Any 1", 'I'},
+    {"1-8 Potions", 'S'},
+    {"1-4 Scrolls", 'T'},
+    {"Any 1", 'U'},
+    {"Any 2", 'V'},
+    {"Any 2", 'W'},
+    {"Any 2 Potions", 'X'},
     {"Any 3", 'Z'},
 };
 
@@ -214,12 +224,9 @@ void expectHoard(const Hoard& h, const HoardCase& c)
 TEST(GetTreasureType, FirstCallAfterStart)
 {
     const HoardCase cases[] = {
-        {'A', 1000, 0, 1000, 0, 10, 3, "No", 12},
-        {'Z', 100, 100, 400, 100, 2, 4, "No", 14},
-        {'J', 9, 0, 0, 0, 0, 0, "No", 10},
-        {'S', 0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions", 7},
-        {'a', 0, 0, 0, 0, 0, 0, "No", 7},
-        {'?', 0, 0, 0, 0, 0, 0, "No", 7},
+        {'A', 1000, 0, 1000, 0, 10, 3, "No", 12}, {'Z', 100, 100, 400, 100, 2, 4, "No", 14},
+        {'J', 9, 0, 0, 0, 0, 0, "No", 10},        {'S', 0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions", 7},
+        {'a', 0, 0, 0, 0, 0, 0, "No", 7},         {'?', 0, 0, 0, 0, 0, 0, "No", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.letter));
@@ -303,10 +310,18 @@ TEST(GetTreasureType, BrokenTablesRaiseAndKeepEarlierFields)
     const Case cases[] = {
         {"chance above 127", [](TreasureTypeRow& r) { r.SilverRoll.Chance = 128; }, 2},
         {"magic chance above 127", [](TreasureTypeRow& r) { r.MagicItemChance = 200; }, 7},
-        {"product above 65535", [](TreasureTypeRow& r) { r.SilverRoll = {2, 1, 65535, 100}; }, 5},
-        {"too many dice", [](TreasureTypeRow& r) { r.SilverRoll = {256, 6, 1, 100}; }, 3},
-        {"magic index 0",
-         [](TreasureTypeRow& r) { r.MagicItemIndex = 0, r.MagicItemChance = 100; }, 8},
+        {"product above 65535",
+         [](TreasureTypeRow& r) {
+             r.SilverRoll = {2, 1, 65535, 100};
+         },
+         5},
+        {"too many dice",
+         [](TreasureTypeRow& r) {
+             r.SilverRoll = {256, 6, 1, 100};
+         },
+         3},
+        {"magic index 0", [](TreasureTypeRow& r) { r.MagicItemIndex = 0, r.MagicItemChance = 100; },
+         8},
         {"magic index 17",
          [](TreasureTypeRow& r) { r.MagicItemIndex = 17, r.MagicItemChance = 100; }, 8},
     };

@@ -106,9 +106,8 @@ TEST_F(GemFixture, NoGemsNoDraws)
 
 TEST_F(GemFixture, ClassTableEdges)
 {
-    const std::pair<int, int> cases[] = {{1, 1},  {25, 1}, {26, 2}, {50, 2}, {51, 3},
-                                         {70, 3}, {71, 4}, {90, 4}, {91, 5}, {99, 5},
-                                         {100, 6}};
+    const std::pair<int, int> cases[] = {{1, 1},  {25, 1}, {26, 2}, {50, 2}, {51, 3}, {70, 3},
+                                         {71, 4}, {90, 4}, {91, 5}, {99, 5}, {100, 6}};
     // Each case starts from a class other than the one it expects, so that a
     // roll that maps to no class cannot pass by keeping the previous one.
     for (auto [roll, gemClass] : cases) {

@@ -36,9 +36,9 @@ TEST(PendingLines, EachListIsReplacedAppendedOrLeftOncePerShow)
     pending.appendLine(LineList::GemsListMemo, "\u00BB Jet");
     pending.appendLine(LineList::ArtListMemo, "\u00BB Rug");
     EXPECT_EQ(showAll(pending),
-              (std::vector<Shown>{{LineList::GemsListMemo, Change::Replace,
-                                   "\u00BB Garnet\r\n\u00BB Jet"},
-                                  {LineList::ArtListMemo, Change::Append, "\u00BB Rug"}}));
+              (std::vector<Shown>{
+                  {LineList::GemsListMemo, Change::Replace, "\u00BB Garnet\r\n\u00BB Jet"},
+                  {LineList::ArtListMemo, Change::Append, "\u00BB Rug"}}));
 
     // Shown once, forgotten: the next show changes nothing.
     EXPECT_EQ(showAll(pending), (std::vector<Shown>{{LineList::GemsListMemo, Change::None, ""},

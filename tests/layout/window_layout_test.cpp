@@ -67,10 +67,9 @@ TEST(WindowLayout, WindowBoundsAddTheParentsOffsets)
         std::string_view name;
         Rect expected;
     };
-    for (const Case& c : {Case{"CloseButton", {440, 338, 75, 25}},
-                          Case{"RollButton", {446, 8, 65, 61}},
-                          Case{"ArtListMemo", {264, 206, 252, 124}},
-                          Case{"GildmereForm", {0, 0, 520, 366}}}) {
+    for (const Case& c :
+         {Case{"CloseButton", {440, 338, 75, 25}}, Case{"RollButton", {446, 8, 65, 61}},
+          Case{"ArtListMemo", {264, 206, 252, 124}}, Case{"GildmereForm", {0, 0, 520, 366}}}) {
         SCOPED_TRACE(std::string(c.name));
         const Rect r = windowBounds(*find(c.name));
         EXPECT_EQ(r.left, c.expected.left);

@@ -47,7 +47,7 @@ using soak::RollChecker;
 
 // The seven fields a roll writes, in the order of TextField.
 constexpr std::array<const char*, kTextFieldCount> kFieldNames = {
-    "CopperLabel", "SilverLabel", "GoldLabel", "PlatinumLabel",
+    "CopperLabel", "SilverLabel", "GoldLabel",     "PlatinumLabel",
     "GemLabel",    "ArtLabel",    "MagicItemLabel"};
 
 constexpr long kWarmUpPresses = 100;

@@ -53,8 +53,8 @@ public:
     void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
              int raise, int cut, const gildmere::Gem& gem) override
     {
-        gems.push_back({classRoll, gem.GemClass, stoneRange, stoneDraw, variation, raise, cut,
-                        gem.Value});
+        gems.push_back(
+            {classRoll, gem.GemClass, stoneRange, stoneDraw, variation, raise, cut, gem.Value});
     }
     void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
                    int multiplier, const gildmere::ArtObject& artObject) override

@@ -22,8 +22,8 @@
 
 #include "roll/treasure_roller.h"
 #include "tests/support/recording_outputs.h"
-#include "ui/gildmere_application.h"
 #include "ui/form_widgets.h"
+#include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"
 #include "ui/window_frame.h"
 
@@ -34,8 +34,8 @@ using gildmere::TreasureTypeTable;
 namespace {
 
 // The seven fields a roll writes, in the order the roll writes them.
-const char* const kRolledFields[] = {"CopperLabel",   "SilverLabel", "GoldLabel",     "PlatinumLabel",
-                                     "GemLabel",      "ArtLabel",    "MagicItemLabel"};
+const char* const kRolledFields[] = {"CopperLabel", "SilverLabel", "GoldLabel",     "PlatinumLabel",
+                                     "GemLabel",    "ArtLabel",    "MagicItemLabel"};
 
 // Answers every message box that opens while it lives, noting what it showed.
 class BoxAnswerer {
@@ -296,8 +296,7 @@ private slots:
         QTest::addColumn<QString>("firstGem");
         QTest::addColumn<QStringList>("art");
 
-        QTest::addRow("A") << 'A'
-                           << QStringList{"1000", " ", "1000", " ", "10", "3", "No"} << 10
+        QTest::addRow("A") << 'A' << QStringList{"1000", " ", "1000", " ", "10", "3", "No"} << 10
                            << QStringLiteral("» Rhodochrosite which is a light pink ornamental "
                                              "stone worth 50 gold.")
                            << QStringList{"» Talisman worth 900 gold.", "» Crown worth 1000 gold.",
@@ -518,9 +517,8 @@ private slots:
                     right = std::max(right, x);
                 }
         QVERIFY2(left >= 4 && right > left && right < 80,
-                 qPrintable(QStringLiteral("the title bar is marked from %1 to %2")
-                                .arg(left)
-                                .arg(right)));
+                 qPrintable(
+                     QStringLiteral("the title bar is marked from %1 to %2").arg(left).arg(right)));
 
         // A compositor's maximise or full screen does not hold.
         frame.setWindowState(Qt::WindowFullScreen);
@@ -648,10 +646,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         const std::pair<const char*, const char*> captions[] = {
-            {"Label1", "Copper"},      {"Label2", "Silver"},       {"Label3", "Electrum"},
-            {"Label4", "Gold"},        {"Label5", "Platinum"},     {"Label6", "Gems"},
-            {"Label7", "Art Objects"}, {"Label8", "MagicItems"},   {"RotateLabel1", "Money"},
-            {"RotateLabel2", "Gems"},  {"RotateLabel3", "Art Objects"},
+            {"Label1", "Copper"},
+            {"Label2", "Silver"},
+            {"Label3", "Electrum"},
+            {"Label4", "Gold"},
+            {"Label5", "Platinum"},
+            {"Label6", "Gems"},
+            {"Label7", "Art Objects"},
+            {"Label8", "MagicItems"},
+            {"RotateLabel1", "Money"},
+            {"RotateLabel2", "Gems"},
+            {"RotateLabel3", "Art Objects"},
         };
         for (const auto& [name, caption] : captions)
             QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption);
@@ -672,8 +677,8 @@ private slots:
     // Whatever face stands in, no caption loses a letter to its width.
     void captionsFitTheirWidths()
     {
-        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6",
-                                 "Label7", "Label8"}) {
+        for (const char* name :
+             {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8"}) {
             const auto* caption = control<QLabel>(name);
             QVERIFY2(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()) <=
                          caption->width(),

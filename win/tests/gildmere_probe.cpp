@@ -33,8 +33,7 @@
 #include "win/control_ids.h"
 #include "win/wide_text.h"
 
-namespace
-{
+namespace {
 
 using namespace gildmere;
 
@@ -366,14 +365,13 @@ std::vector<Fit> captionFits(HWND form)
         case layout::ControlKind::RollButton: {
             const int padding = scaled(layout::kRollButtonPadding);
             const std::wstring caption = win::widen(control.caption);
-            const SIZE wrapped =
-                extentOf(fontOf(control, dpi), caption, has.cx - 2 * padding);
+            const SIZE wrapped = extentOf(fontOf(control, dpi), caption, has.cx - 2 * padding);
             const long picture = scaled(layout::kButtonPictureSize);
             const long gap = scaled(layout::kRollButtonPictureGap);
-            fits.push_back({name,
-                            {std::max(wrapped.cx, picture) + 2 * padding,
-                             picture + gap + wrapped.cy},
-                            has});
+            fits.push_back(
+                {name,
+                 {std::max(wrapped.cx, picture) + 2 * padding, picture + gap + wrapped.cy},
+                 has});
             break;
         }
         default:
@@ -390,8 +388,8 @@ int captions(HWND form)
     std::printf("dpi %d\n", dpiOf(form));
     for (const Fit& fit : captionFits(form)) {
         const bool fits = fit.needs.cx <= fit.has.cx && fit.needs.cy <= fit.has.cy;
-        std::printf("%s %s: needs %ldx%ld, has %ldx%ld\n", fits ? "fits" : "cut",
-                    fit.name.c_str(), fit.needs.cx, fit.needs.cy, fit.has.cx, fit.has.cy);
+        std::printf("%s %s: needs %ldx%ld, has %ldx%ld\n", fits ? "fits" : "cut", fit.name.c_str(),
+                    fit.needs.cx, fit.needs.cy, fit.has.cx, fit.has.cy);
     }
     return 0;
 }

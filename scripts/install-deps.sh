@@ -26,7 +26,7 @@ if [[ "${1:-}" == --release || "${1:-}" == --test ]]; then
 fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
-        clang libclang-rt-14-dev valgrind hyperfine
+        clang libclang-rt-14-dev clang-format-14 valgrind hyperfine
         desktop-file-utils appstream man-db python3
         wine wine64 x11-utils xdotool openbox unzip
         weston qt6-wayland xfwm4 xfconf dbus-daemon wmctrl

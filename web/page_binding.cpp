@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "roll/hoard_text.h"
 #include "layout/window_layout.h"
+#include "roll/hoard_text.h"
 #include "roll/treasure_roller.h"
 #include "web/roll_table.h"
 
@@ -30,8 +30,7 @@ constexpr std::size_t kOutputCount = kFieldCount + kListCount;
 // The nine outputs as texts, in the order of the controls that show them.
 // The page copies only those that changed, after the presses, so a long run
 // of presses from a link touches each control once.
-class PageOutputs final : public TextOutputs
-{
+class PageOutputs final : public TextOutputs {
 public:
     PageOutputs()
     {
@@ -114,7 +113,10 @@ Run& run()
     return instance;
 }
 
-bool validOutput(int output) { return output >= 0 && output < static_cast<int>(kOutputCount); }
+bool validOutput(int output)
+{
+    return output >= 0 && output < static_cast<int>(kOutputCount);
+}
 
 } // namespace
 } // namespace gildmere::web
@@ -131,7 +133,10 @@ GILDMERE_EXPORT void gildmere_start(std::uint32_t seed)
     r.linkSeed = seed;
 }
 
-GILDMERE_EXPORT char* gildmere_presses() { return run().presses.data(); }
+GILDMERE_EXPORT char* gildmere_presses()
+{
+    return run().presses.data();
+}
 
 GILDMERE_EXPORT int gildmere_roll(int count)
 {
@@ -154,9 +159,15 @@ GILDMERE_EXPORT int gildmere_roll(int count)
     return 0;
 }
 
-GILDMERE_EXPORT const char* gildmere_error() { return run().error.c_str(); }
+GILDMERE_EXPORT const char* gildmere_error()
+{
+    return run().error.c_str();
+}
 
-GILDMERE_EXPORT std::uint32_t gildmere_link_seed() { return run().linkSeed; }
+GILDMERE_EXPORT std::uint32_t gildmere_link_seed()
+{
+    return run().linkSeed;
+}
 
 GILDMERE_EXPORT int gildmere_output_count()
 {
@@ -177,6 +188,9 @@ GILDMERE_EXPORT const char* gildmere_output_text(int output)
                : "";
 }
 
-GILDMERE_EXPORT std::uint32_t gildmere_take_changes() { return run().outputs.takeChanges(); }
+GILDMERE_EXPORT std::uint32_t gildmere_take_changes()
+{
+    return run().outputs.takeChanges();
+}
 
 } // extern "C"

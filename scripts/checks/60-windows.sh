@@ -200,6 +200,21 @@ gold_pixels() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Every caption as written here, not as the layout table says, so that a
+# misspelt one there shows.
+captions_as_written() {
+    local pair control caption
+    for pair in 'Label1=Copper' 'Label2=Silver' 'Label3=Electrum' 'Label4=Gold' \
+        'Label5=Platinum' 'Label6=Gems' 'Label7=Art Objects' 'Label8=MagicItems' \
+        'RotateLabel1=Money' 'RotateLabel2=Gems' 'RotateLabel3=Art Objects' \
+        'TreasureTypeRadioGroup=Treasure Types' 'RollButton=Roll Treasure' 'CloseButton=&Close'; do
+        control=${pair%%=*}
+        caption=${pair#*=}
+        grep -Fq " $control \"$caption\":" "$work/captions" ||
+            fail "$control does not show \"$caption\": $(grep " $control " "$work/captions")"
+    done
+}
+
 # Every caption inside its control, measured by its text's extent in its
 # font, at four densities; Wine takes the density from LogPixels.
 captions_fit() {
@@ -209,6 +224,7 @@ captions_fit() {
         start "captions-$dpi" "$window"
         probe captions | tr -d '\r' >"$work/captions"
         grep -qx "dpi $dpi" "$work/captions" || fail "the window is not at $dpi dpi: $(head -1 "$work/captions")"
+        [[ $dpi == 96 ]] && captions_as_written
         if grep '^cut' "$work/captions" >&2; then
             fail "captions cut at $dpi dpi with $face"
         fi

@@ -255,6 +255,7 @@ struct Fit {
     std::string name;
     SIZE needs;
     SIZE has;
+    std::string text; // as the control holds it
 };
 
 // The font the layout gives `entry` at `dpi`, made as the window makes it:
@@ -321,6 +322,7 @@ std::vector<Fit> captionFits(HWND form)
         const std::string name(control.name);
         const std::wstring text = win::widen(textOf(hwnd));
         const SIZE has = clientSize(hwnd);
+        const std::size_t before = fits.size();
         switch (control.kind) {
         case layout::ControlKind::Caption:
             fits.push_back({name, extentOf(fontOf(control, dpi), text), has});
@@ -346,7 +348,8 @@ std::vector<Fit> captionFits(HWND form)
                 const SIZE letter = extentOf(fontOf(control, dpi), win::widen(textOf(type)));
                 fits.push_back({std::string("type:") + layout::treasureTypeLetter(item),
                                 {scaled(13) + digit.cx / 2 + letter.cx, letter.cy},
-                                clientSize(type)});
+                                clientSize(type),
+                                textOf(type)});
             }
             break;
         }
@@ -377,6 +380,9 @@ std::vector<Fit> captionFits(HWND form)
         default:
             break;
         }
+        for (std::size_t k = before; k < fits.size(); ++k)
+            if (fits[k].name == name)
+                fits[k].text = textOf(hwnd);
     }
     return fits;
 }
@@ -388,8 +394,9 @@ int captions(HWND form)
     std::printf("dpi %d\n", dpiOf(form));
     for (const Fit& fit : captionFits(form)) {
         const bool fits = fit.needs.cx <= fit.has.cx && fit.needs.cy <= fit.has.cy;
-        std::printf("%s %s: needs %ldx%ld, has %ldx%ld\n", fits ? "fits" : "cut", fit.name.c_str(),
-                    fit.needs.cx, fit.needs.cy, fit.has.cx, fit.has.cy);
+        std::printf("%s %s \"%s\": needs %ldx%ld, has %ldx%ld\n", fits ? "fits" : "cut",
+                    fit.name.c_str(), fit.text.c_str(), fit.needs.cx, fit.needs.cy, fit.has.cx,
+                    fit.has.cy);
     }
     return 0;
 }

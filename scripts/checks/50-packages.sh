@@ -173,6 +173,8 @@ expected = {
              for s, d, c, v in gems],
     "art_objects": [{"kind": k, "value": v, "line": f"\u00bb {k} worth {v} gold."}
                     for k, v in art],
+    "coin_value": 1010, "gem_value": 2645, "art_value": 1970, "total_value": 5625,
+    "seed": 0, "link": "https://gildmere.github.io/gildmere/#seed=0&presses=A",
 }
 lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
 got = json.loads(lines[0]) if lines else None

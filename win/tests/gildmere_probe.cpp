@@ -325,11 +325,11 @@ std::vector<Fit> captionFits(HWND form)
         const std::size_t before = fits.size();
         switch (control.kind) {
         case layout::ControlKind::Caption:
-            fits.push_back({name, extentOf(fontOf(control, dpi), text), has});
+            fits.push_back({name, extentOf(fontOf(control, dpi), text), has, {}});
             break;
         case layout::ControlKind::TurnedLabel: {
             const SIZE along = extentOf(fontOf(control, dpi), text);
-            fits.push_back({name, {along.cy, along.cx}, has});
+            fits.push_back({name, {along.cy, along.cx}, has, {}});
             break;
         }
         case layout::ControlKind::RadioGroup: {
@@ -339,7 +339,7 @@ std::vector<Fit> captionFits(HWND form)
             RECT group;
             GetWindowRect(hwnd, &group);
             const SIZE caption = extentOf(fontOf(control, dpi), text);
-            fits.push_back({name, caption, {has.cx, first.top - group.top}});
+            fits.push_back({name, caption, {has.cx, first.top - group.top}, {}});
             // A radio button draws a circle of 13 pixels (at 96 dpi), half a
             // digit's width, then its letter.
             const SIZE digit = extentOf(fontOf(control, dpi), L"0");
@@ -362,7 +362,8 @@ std::vector<Fit> captionFits(HWND form)
             fits.push_back({name,
                             {picture + scaled(3) + caption.cx + inside,
                              std::max(picture, caption.cy) + inside},
-                            has});
+                            has,
+                            {}});
             break;
         }
         case layout::ControlKind::RollButton: {
@@ -374,7 +375,8 @@ std::vector<Fit> captionFits(HWND form)
             fits.push_back(
                 {name,
                  {std::max(wrapped.cx, picture) + 2 * padding, picture + gap + wrapped.cy},
-                 has});
+                 has,
+                 {}});
             break;
         }
         default:

@@ -1,7 +1,8 @@
 // The browser page in Debian's Chromium, against gildmere-roll as the oracle:
 // the same hoards for the same presses and seeds, links that replay them,
-// bad links refused, rolls offline, the error report, keyboard use, and no
-// serious accessibility fault or console error.
+// bad links refused, rolls offline, updates that arrive whole behind a server
+// with ordinary caching headers, two copies on one host, the error report,
+// keyboard use, and no serious accessibility fault or console error.
 // Run: npm test (after cmake --workflow --preset web and a release build of
 // gildmere-roll).
 import { after, afterEach, before, describe, test } from 'node:test';
@@ -138,6 +139,8 @@ function cachedFiles(page) {
       if (!requests.some((request) => request.url.startsWith(scope))) continue;
       const files = {};
       for (const request of requests) {
+        // The worker's own note that the version is complete.
+        if (request.url.endsWith('/.complete')) continue;
         const bytes = await (await cache.match(request)).arrayBuffer();
         files[new URL(request.url).pathname] = hex(await crypto.subtle.digest('SHA-256', bytes));
       }
@@ -147,21 +150,7 @@ function cachedFiles(page) {
   });
 }
 
-// Waits for `check` in the page, through the page's own reloads.
-async function until(page, check, what) {
-  const deadline = Date.now() + 20000;
-  for (;;) {
-    try {
-      if (await page.evaluate(check)) return;
-    } catch {
-      // The page was between two documents.
-    }
-    assert.ok(Date.now() < deadline, `waited in vain for ${what}`);
-    await new Promise((done) => setTimeout(done, 100));
-  }
-}
-
-const updateNotice = 'A new version of Gildmere is ready: reload the page to use it.';
+const updateNotice = 'A new version of Gildmere is ready: reload to use it.';
 
 describe('the page', { concurrency: false }, () => {
   test('opens as the window does, its controls where the layout puts them', async (t) => {
@@ -309,6 +298,8 @@ describe('the page', { concurrency: false }, () => {
     const href = await page.getAttribute('#HoardLink', 'href');
     const match = /^#seed=(\d+)&presses=([A-Z])$/.exec(href);
     assert.ok(match, href);
+    // The address holds it too, so a reload shows it again.
+    assert.equal(page.url(), `${site.url}${href}`);
     assert.equal(match[2], 'Q');
     assert.deepEqual(oracle('Q', Number(match[1]))[0], shown);
     await page.click('#CopyLinkButton');
@@ -551,13 +542,20 @@ describe('the page', { concurrency: false }, () => {
       await page.evaluate(async () => (await navigator.serviceWorker.ready).update());
       await page.waitForFunction(() => document.getElementById('UpdateNotice').textContent !== '');
       assert.equal(await page.textContent('#UpdateNotice'), updateNotice);
+      // One line under the window, its button beside the text.
+      const at = await page.evaluate(() => Object.fromEntries(['Frame', 'UpdateNotice', 'UpdateButton']
+        .map((id) => [id, document.getElementById(id).getBoundingClientRect().toJSON()])));
+      assert.ok(at.UpdateNotice.top >= at.Frame.bottom && at.UpdateButton.top < at.UpdateNotice.bottom &&
+        at.UpdateButton.left > at.UpdateNotice.right, JSON.stringify(at));
       assert.deepEqual(await readHoard(page), hoard);
       await page.reload();
-      await until(page, () => document.head.innerHTML.includes('build v2') &&
-        !document.getElementById('RollButton').disabled, 'v2 after a reload');
+      await waitUntilReady(page);
+      assert.ok(await page.evaluate(() => document.head.innerHTML.includes('build v2')), 'v1 after a reload');
       assert.deepEqual(await readHoard(page), hoard);
       assert.equal(await page.textContent('#UpdateNotice'), '');
-      assert.deepEqual(await cachedFiles(page), [digestsOf(v2)]);
+      // v1's files stay until v2's worker takes over, once no tab is open;
+      // v2's are all there, whole.
+      assert.deepEqual((await cachedFiles(page)).filter((files) => files['/'] !== digestsOf(v1)['/']), [digestsOf(v2)]);
 
       // v3 while two tabs are open: both say so; once they are closed, the
       // next tab opens on v3.
@@ -574,8 +572,8 @@ describe('the page', { concurrency: false }, () => {
       await other.close();
       const reopened = await newTab(context);
       await reopened.goto(server.url);
-      await until(reopened, () => document.head.innerHTML.includes('build v3') &&
-        !document.getElementById('RollButton').disabled, 'v3 in a new tab');
+      await waitUntilReady(reopened);
+      assert.ok(await reopened.evaluate(() => document.head.innerHTML.includes('build v3')), 'v2 in a new tab');
       assert.deepEqual(await cachedFiles(reopened), [digestsOf(v3)]);
       await press(reopened, 'A');
       assert.deepEqual(await readHoard(reopened), oracle('A')[0]);
@@ -604,7 +602,18 @@ describe('the page', { concurrency: false }, () => {
           const worker = (await navigator.serviceWorker.ready).active;
           while (worker.state !== 'activated') await new Promise((done) => setTimeout(done, 50));
         });
+        if (path === 'a') {
+          // Caches as earlier builds named them, one of each copy: /b/'s
+          // worker removes its own only.
+          await tabs.a.evaluate(async (base) => {
+            await (await caches.open('gildmere-00aa')).put(`${base}a/`, new Response('an earlier /a/'));
+            await (await caches.open('gildmere-00bb')).put(`${base}b/`, new Response('an earlier /b/'));
+          }, server.url);
+        }
       }
+      const names = await tabs.a.evaluate(() => caches.keys());
+      assert.ok(names.includes('gildmere-00aa') && !names.includes('gildmere-00bb'), names.join(', '));
+      await tabs.a.evaluate(() => caches.delete('gildmere-00aa'));
       await context.setOffline(true);
       for (const path of ['a', 'b']) {
         await tabs[path].reload();

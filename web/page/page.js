@@ -274,31 +274,19 @@
       'it needs a browser with WebAssembly.';
   };
 
-  // A new version installs beside the one that serves this page. The page
-  // says so; the next load hands over to it and loads again from it, which
-  // shows the same hoard, since the address holds it.
+  // A new version installs beside the one that serves this page, and the
+  // page says so; the next load takes all its files from the new version.
+  // The address holds the hoard on screen, so that load shows it again.
   function watchForUpdates(registration) {
     var workers = navigator.serviceWorker;
-    var handingOver = false;
-    workers.addEventListener('controllerchange', function () {
-      if (handingOver) window.location.reload();
-    });
-    if (registration.waiting && workers.controller) {
-      handingOver = true;
-      registration.waiting.postMessage('take over');
-      return;
-    }
     var follow = function (worker) {
       if (!worker) return;
-      var check = function () {
+      worker.addEventListener('statechange', function () {
         if (worker.state !== 'installed' || !workers.controller) return;
-        updateNotice.textContent = 'A new version of Gildmere is ready: reload the page to use it.';
+        updateNotice.textContent = 'A new version of Gildmere is ready: reload to use it.';
         updateButton.hidden = false;
-      };
-      worker.addEventListener('statechange', check);
-      check();
+      });
     };
-    follow(registration.waiting);
     follow(registration.installing);
     registration.addEventListener('updatefound', function () { follow(registration.installing); });
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -192,5 +193,13 @@ GILDMERE_EXPORT std::uint32_t gildmere_take_changes()
 {
     return run().outputs.takeChanges();
 }
+
+// The limits a link is checked against, so the page holds no copy of them.
+GILDMERE_EXPORT std::uint32_t gildmere_max_seed()
+{
+    return std::numeric_limits<std::uint32_t>::max();
+}
+
+GILDMERE_EXPORT int gildmere_max_presses() { return kGildmereMaxPresses; }
 
 } // extern "C"

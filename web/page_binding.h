@@ -37,4 +37,8 @@ const char* gildmere_output_control(int output);
 const char* gildmere_output_text(int output);
 std::uint32_t gildmere_take_changes();
 
+// The greatest seed a link may give, and the most presses it may hold.
+std::uint32_t gildmere_max_seed();
+int gildmere_max_presses();
+
 } // extern "C"

@@ -187,13 +187,18 @@ void writeControl(const layout::Control& control, std::ostream& out, int depth)
         out << indent << "<textarea id=\"" << id << "\" class=\"" << classes(control, "list")
             << "\"" << label << " spellcheck=\"false\" autocomplete=\"off\"></textarea>\n";
         break;
-    case ControlKind::RollButton:
-        // Disabled until the engine has loaded.
+    case ControlKind::RollButton: {
+        // Disabled until the engine has loaded. Like the window's, it is not
+        // in the Tab order; a page must still roll without a pointer, so Alt
+        // and the caption's first letter press it.
+        const char key = static_cast<char>(control.caption.front() | 0x20);
         out << indent << "<button id=\"" << id << "\" type=\"button\" class=\""
-            << classes(control, "roll") << "\"" << label
-            << " disabled><span class=\"picture\" aria-hidden=\"true\"></span>"
+            << classes(control, "roll") << "\"" << label << " tabindex=\"-1\" accesskey=\"" << key
+            << "\" aria-keyshortcuts=\"Alt+" << static_cast<char>(key & ~0x20)
+            << "\" disabled><span class=\"picture\" aria-hidden=\"true\"></span>"
             << escaped(control.caption) << "</button>\n";
         break;
+    }
     case ControlKind::CloseButton: {
         const AccessCaption caption = accessCaption(control.caption);
         out << indent << "<button id=\"" << id << "\" type=\"button\" class=\""

@@ -1,7 +1,7 @@
 // What the browser tests and the benchmark share: a static server for a
 // built site on 127.0.0.1, Debian's Chromium, and the page's controls.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -19,18 +19,31 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `dir` as any static host would, on a free port; `served` records
-// every response's path and length.
+// Serves `dir` on a free port as an ordinary static host does: with the
+// files' Last-Modified dates, a day's Cache-Control max-age, and "not
+// modified" to a request whose copy is as new as the file. `served` records
+// every response's path and length; `deploy` serves another folder from then
+// on, as a redeploy does.
 export async function serve(dir) {
   const served = [];
+  let root = resolve(dir);
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(dir, path));
+    const file = normalize(join(root, path));
     try {
-      if (!file.startsWith(dir)) throw new Error('outside the site');
+      if (!file.startsWith(root)) throw new Error('outside the site');
+      const modified = new Date(Math.floor((await stat(file)).mtimeMs / 1000) * 1000);
+      const headers = { 'Last-Modified': modified.toUTCString(), 'Cache-Control': 'max-age=86400' };
+      const since = Date.parse(request.headers['if-modified-since'] ?? '');
+      if (since >= modified.getTime()) {
+        response.writeHead(304, headers);
+        response.end();
+        served.push({ path, bytes: 0 });
+        return;
+      }
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      response.writeHead(200, { ...headers, 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
       response.end(body);
       served.push({ path, bytes: body.length });
     } catch {
@@ -43,6 +56,7 @@ export async function serve(dir) {
   return {
     url,
     served,
+    deploy: (next) => { root = resolve(next); },
     close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
   };
 }

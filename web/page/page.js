@@ -4,8 +4,9 @@
 (function () {
   'use strict';
 
-  var MAX_SEED = 4294967295;
-  var MAX_PRESSES = 10000;
+  // The engine's limits, read from the module once it has loaded.
+  var maxSeed = 0;
+  var maxPresses = 0;
   var LINK_FORM = 'Links read #seed=N&presses=LETTERS.';
 
   function byId(id) { return document.getElementById(id); }
@@ -18,6 +19,8 @@
   var linkError = byId('LinkError');
   var rollStatus = byId('RollStatus');
   var errorDialog = byId('ErrorDialog');
+  var updateNotice = byId('UpdateNotice');
+  var updateButton = byId('UpdateButton');
 
   var outputs = [];
   var ready = false;
@@ -55,9 +58,13 @@
     rollStatus.textContent = 'Rolled type ' + letter + ': ' + said.join(', ') + '.';
   }
 
+  // The address too holds the hoard on screen, so a reload, and with it a
+  // new version, shows it again.
   function showLink(letter) {
     var seed = _gildmere_link_seed() >>> 0;
-    hoardLink.href = '#seed=' + seed + '&presses=' + letter;
+    var fragment = '#seed=' + seed + '&presses=' + letter;
+    hoardLink.href = fragment;
+    if (window.location.hash !== fragment) window.history.replaceState(window.history.state, '', fragment);
     hoardLink.hidden = false;
     copyButton.hidden = false;
     linkStatus.textContent = '';
@@ -86,6 +93,7 @@
   function press(letters) {
     var buffer = _gildmere_presses();
     for (var i = 0; i < letters.length; i++) HEAPU8[buffer + i] = letters.charCodeAt(i);
+    linkError.textContent = '';
     var completed = _gildmere_roll(letters.length);
     showChanges();
     if (completed) {
@@ -98,8 +106,32 @@
     }
   }
 
+  // At most 20 characters of what the link says, whole characters only.
+  function shorten(text) {
+    var chars = Array.from(text);
+    return chars.length > 20 ? chars.slice(0, 20).join('') + '…' : text;
+  }
+
+  // A character as a message names it: itself, or its code where it would
+  // not show.
+  function named(c) {
+    return /^[\u0000-\u001f\u007f-\u009f\u00a0\u2028\u2029]$/.test(c)
+      ? 'U+' + c.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0')
+      : '"' + c + '"';
+  }
+
+  function decoded(text) {
+    try {
+      return decodeURIComponent(text);
+    } catch (malformed) {
+      return null;
+    }
+  }
+
   // The fragment of a link, checked whole before anything is rolled: a
   // result with seed and presses, an error text, or null for no fragment.
+  // Each name and value is decoded first, so a message names what the user
+  // wrote, not how the address bar encoded it.
   function parseFragment(hash) {
     var text = hash.charAt(0) === '#' ? hash.slice(1) : hash;
     if (!text) return null;
@@ -107,53 +139,59 @@
     var parts = text.split('&');
     for (var i = 0; i < parts.length; i++) {
       var eq = parts[i].indexOf('=');
-      var key = eq < 0 ? parts[i] : parts[i].slice(0, eq);
+      var key = decoded(eq < 0 ? parts[i] : parts[i].slice(0, eq));
+      var value = decoded(eq < 0 ? '' : parts[i].slice(eq + 1));
+      if (key === null || value === null) {
+        return { error: 'it has "' + shorten(parts[i]) + '", where a "%" starts no whole character. ' + LINK_FORM };
+      }
       if (key !== 'seed' && key !== 'presses') {
-        var shown = key.length > 20 ? key.slice(0, 20) + '…' : key;
-        return { error: 'it has "' + shown + '", which is neither seed nor presses. ' + LINK_FORM };
+        return { error: 'it has "' + shorten(key) + '", which is neither seed nor presses. ' + LINK_FORM };
       }
       if (Object.prototype.hasOwnProperty.call(fields, key)) {
         return { error: 'it gives ' + key + ' twice. ' + LINK_FORM };
       }
-      fields[key] = eq < 0 ? '' : parts[i].slice(eq + 1);
+      fields[key] = value;
     }
     if (!('seed' in fields)) return { error: 'it has no seed. ' + LINK_FORM };
     if (!('presses' in fields)) return { error: 'it has no presses. ' + LINK_FORM };
 
     var seedText = fields.seed;
-    var shownSeed = seedText.length > 20 ? seedText.slice(0, 20) + '…' : seedText;
+    var shownSeed = shorten(seedText);
     if (!/^[0-9]+$/.test(seedText)) {
-      return { error: 'the seed "' + shownSeed + '" is not a whole number from 0 to ' + MAX_SEED + '.' };
+      return { error: 'the seed "' + shownSeed + '" is not a whole number from 0 to ' + maxSeed + '.' };
     }
-    if (Number(seedText) > MAX_SEED) {
-      return { error: 'the seed ' + shownSeed + ' is out of range: it must be from 0 to ' + MAX_SEED + '.' };
+    if (Number(seedText) > maxSeed) {
+      return { error: 'the seed ' + shownSeed + ' is out of range: it must be from 0 to ' + maxSeed + '.' };
     }
-    var presses = fields.presses;
-    if (!presses) return { error: 'it has no presses: give 1 to 10,000 capital letters A to Z.' };
-    if (presses.length > MAX_PRESSES) {
-      return { error: 'it has ' + presses.length.toLocaleString('en') + ' presses; a link holds at most 10,000.' };
+    var most = maxPresses.toLocaleString('en');
+    var presses = Array.from(fields.presses);
+    if (!presses.length) return { error: 'it has no presses: give 1 to ' + most + ' capital letters A to Z.' };
+    if (presses.length > maxPresses) {
+      return { error: 'it has ' + presses.length.toLocaleString('en') + ' presses; a link holds at most ' + most + '.' };
     }
     for (var p = 0; p < presses.length; p++) {
-      var c = presses.charAt(p);
-      if (c < 'A' || c > 'Z') {
-        var hint = c >= 'a' && c <= 'z' ? ' (did you mean "' + c.toUpperCase() + '"?)' : '';
+      var c = presses[p];
+      if (c < 'A' || c > 'Z' || c.length !== 1) {
+        var hint = c >= 'a' && c <= 'z' && c.length === 1 ? ' (did you mean "' + c.toUpperCase() + '"?)' : '';
         return {
-          error: '"' + c + '" (press ' + (p + 1) + ') is not a treasure type: presses are capital letters A to Z' + hint + '.'
+          error: named(c) + ' (press ' + (p + 1) + ') is not a treasure type: presses are capital letters A to Z' + hint + '.'
         };
       }
     }
-    return { seed: Number(seedText), presses: presses };
+    return { seed: Number(seedText), presses: fields.presses };
   }
 
   function applyFragment() {
     if (!ready || closed) return;
     var link = parseFragment(window.location.hash);
-    if (!link) return;
+    if (!link) {
+      linkError.textContent = '';
+      return;
+    }
     if (link.error) {
       linkError.textContent = 'This link rolls nothing: ' + link.error;
       return;
     }
-    linkError.textContent = '';
     _gildmere_start(link.seed);
     select(link.presses.charAt(link.presses.length - 1));
     press(link.presses);
@@ -195,6 +233,8 @@
       if (!control) throw new Error('the page has no control ' + id);
       outputs.push(control);
     }
+    maxSeed = _gildmere_max_seed() >>> 0;
+    maxPresses = _gildmere_max_presses();
     ready = true;
     rollButton.disabled = false;
     if (window.performance && performance.mark) performance.mark('gildmere-ready');
@@ -204,18 +244,27 @@
   rollButton.addEventListener('click', function () {
     if (ready && !closed) press(selectedLetter());
   });
+  // Like the window's, the roll button takes no focus from a click: the
+  // focus stays where it was, and the next Enter does not roll again.
+  rollButton.addEventListener('mousedown', function (event) { event.preventDefault(); });
   closeButton.addEventListener('click', close);
   copyButton.addEventListener('click', copyLink);
   byId('ErrorOkButton').addEventListener('click', function () { errorDialog.close(); });
+  updateButton.addEventListener('click', function () { window.location.reload(); });
   window.addEventListener('hashchange', applyFragment);
   // Alt and a button's access key presses it, as in the window, whichever
   // keys the browser itself would want for access keys.
   document.addEventListener('keydown', function (event) {
     if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
-    var button = document.querySelector('button[accesskey="' + event.key.toLowerCase() + '"]');
-    if (button && !button.disabled && button.offsetParent !== null) {
-      event.preventDefault();
-      button.click();
+    var key = event.key.toLowerCase();
+    var buttons = document.querySelectorAll('button[accesskey]');
+    for (var i = 0; i < buttons.length; i++) {
+      var button = buttons[i];
+      if (button.accessKey === key && !button.disabled && button.offsetParent !== null) {
+        event.preventDefault();
+        button.click();
+        return;
+      }
     }
   });
 
@@ -225,9 +274,27 @@
       'it needs a browser with WebAssembly.';
   };
 
+  // A new version installs beside the one that serves this page, and the
+  // page says so; the next load takes all its files from the new version.
+  // The address holds the hoard on screen, so that load shows it again.
+  function watchForUpdates(registration) {
+    var workers = navigator.serviceWorker;
+    var follow = function (worker) {
+      if (!worker) return;
+      worker.addEventListener('statechange', function () {
+        if (worker.state !== 'installed' || !workers.controller) return;
+        updateNotice.textContent = 'A new version of Gildmere is ready: reload to use it.';
+        updateButton.hidden = false;
+      });
+    };
+    follow(registration.installing);
+    registration.addEventListener('updatefound', function () { follow(registration.installing); });
+  }
+
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function () {
+      // The worker's own script is always asked of the server, never of the HTTP cache.
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(watchForUpdates, function () {
         // Without it the page still works; it just needs the network.
       });
     });

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/range_error.h"
 #include "layout/window_layout.h"
 #include "roll/hoard_text.h"
 #include "roll/treasure_roller.h"
@@ -24,8 +25,8 @@
 namespace gildmere::web {
 namespace {
 
-constexpr std::size_t kFieldCount = 7;
-constexpr std::size_t kListCount = 2;
+constexpr std::size_t kFieldCount = kTextFieldCount;
+constexpr std::size_t kListCount = kLineListCount;
 constexpr std::size_t kOutputCount = kFieldCount + kListCount;
 
 // The nine outputs as texts, in the order of the controls that show them.
@@ -153,9 +154,9 @@ GILDMERE_EXPORT int gildmere_roll(int count)
         }
         return 1;
     } catch (const std::exception& error) {
-        r.error = error.what();
+        r.error = ShownMessage(error);
     } catch (...) {
-        r.error = "Unknown error";
+        r.error = ShownMessage("Unknown error");
     }
     return 0;
 }
@@ -200,6 +201,9 @@ GILDMERE_EXPORT std::uint32_t gildmere_max_seed()
     return std::numeric_limits<std::uint32_t>::max();
 }
 
-GILDMERE_EXPORT int gildmere_max_presses() { return kGildmereMaxPresses; }
+GILDMERE_EXPORT int gildmere_max_presses()
+{
+    return kGildmereMaxPresses;
+}
 
 } // extern "C"

@@ -303,9 +303,12 @@ int main(int argc, char** argv)
     if (!replace(page, "@WINDOW@\n", window.str()) ||
         !replace(page, "@TITLE@", escaped(gildmere::layout::kWindowTitle)) ||
         !replace(style, "@LAYOUT@\n", places.str()) ||
-        !replace(style, "@CLIENT_WIDTH@", std::to_string(gildmere::layout::kClientWidth))) {
-        std::fputs("gildmere-page-writer: a template lacks its @WINDOW@, @TITLE@, @LAYOUT@ or "
-                   "@CLIENT_WIDTH@\n",
+        !replace(style, "@CLIENT_WIDTH@", std::to_string(gildmere::layout::kClientWidth)) ||
+        !replace(style, "@ROLL_PADDING@", std::to_string(gildmere::layout::kRollButtonPadding)) ||
+        !replace(style, "@ROLL_GAP@", std::to_string(gildmere::layout::kRollButtonPictureGap)) ||
+        !replace(style, "@PICTURE_SIZE@", std::to_string(gildmere::layout::kButtonPictureSize))) {
+        std::fputs("gildmere-page-writer: a template lacks one of its markers (@WINDOW@, @TITLE@, "
+                   "@LAYOUT@, @CLIENT_WIDTH@, @ROLL_PADDING@, @ROLL_GAP@, @PICTURE_SIZE@)\n",
                    stderr);
         return 1;
     }

@@ -78,13 +78,14 @@
 
   // The window's report of an error raised in a roll: its message with a
   // full stop, then the page waits for the user again.
+  // `message` as the module shows it, its full stop added.
   function reportError(message) {
-    byId('ErrorText').textContent = message + '.';
+    byId('ErrorText').textContent = message;
     if (errorDialog.showModal) {
       errorDialog.showModal();
       byId('ErrorOkButton').focus();
     } else {
-      window.alert(message + '.');
+      window.alert(message);
     }
   }
 

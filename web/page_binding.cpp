@@ -154,9 +154,9 @@ GILDMERE_EXPORT int gildmere_roll(int count)
         }
         return 1;
     } catch (const std::exception& error) {
-        r.error = ShownMessage(error);
+        r.error = gildmere::ShownMessage(error);
     } catch (...) {
-        r.error = ShownMessage("Unknown error");
+        r.error = gildmere::ShownMessage("Unknown error");
     }
     return 0;
 }

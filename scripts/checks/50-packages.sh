@@ -250,7 +250,7 @@ zsh -fc 'found=(${^fpath}/_gildmere-roll(N)); (( $#found ))' ||
     fail "zsh's function path ($(zsh -fc 'print $fpath')) holds no _gildmere-roll"
 # fish loads a command's completion when the command is on the PATH.
 got=$(PATH=$games:$PATH fish -c 'complete -C"gildmere-roll --s"' | cut -f1 | sort | tr '\n' ' ')
-[[ "$got" == "--seed --stats " ]] || fail "fish completes 'gildmere-roll --s' with '$got'"
+[[ "$got" == "--seed --split --stats " ]] || fail "fish completes 'gildmere-roll --s' with '$got'"
 echo "   bash, zsh and fish"
 
 echo "-- Installed desktop entry and metainfo"

@@ -67,7 +67,9 @@ case "${1:-}" in
     window_pid=
     # The bus's children first, so that the bus is still there to reap them.
     trap 'kill $window_pid $wm_pid 2>/dev/null || true; pkill -P "$bus_pid" || true
-          sleep 0.2; kill "$bus_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
+          sleep 0.2; kill "$bus_pid" 2>/dev/null || true
+          # A child still ending may write into it once more: try again.
+          rm -rf "$runtime" 2>/dev/null || { sleep 0.5; rm -rf "$runtime" || true; }' EXIT
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1

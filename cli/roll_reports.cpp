@@ -171,11 +171,7 @@ private:
 // itself behind.
 class ExportReport : public RollReport {
 public:
-    ExportReport(OutputMode mode, std::ostream& out) : m_mode(mode), m_out(out)
-    {
-        if (m_mode == OutputMode::Csv)
-            m_text += kCsvHeader;
-    }
+    ExportReport(OutputMode mode, std::ostream& out) : m_mode(mode), m_out(out) {}
 
     void removeAllLines(LineList list) override { m_values.removeAllLines(list); }
     void appendGem(const Gem& gem) override { m_values.appendGem(gem); }
@@ -203,6 +199,10 @@ public:
             AppendMarkdown(m_text, m_record, kSiteAddress);
             break;
         default:
+            // The header with the first row, so that a run whose first roll
+            // fails prints nothing, as in the other forms.
+            if (m_record.number == 1)
+                m_text += kCsvHeader;
             AppendCsvRows(m_text, m_record, kSiteAddress);
             break;
         }

@@ -14,6 +14,7 @@
 #include "cli/roll_reports.h"
 #include "engine/treasure_type_table.h"
 #include "roll/treasure_roller.h"
+#include "tests/support/broken_table.h"
 
 namespace gildmere::cli {
 namespace {
@@ -538,23 +539,27 @@ TEST(RollCommand, HelpAndVersion)
 // is one line and exit 1, with the rolls before it already printed.
 TEST(RollCommand, FailedRollIsOneLineAndExitOne)
 {
-    TreasureTypeRows broken = TreasureTypeTable;
-    broken['Z' - 'A'].GoldRoll.Chance = 200; // does not fit the percentile test
+    // "B" fails after its two gems.
+    const TreasureTypeRows broken = testing::BrokenTreasureTypeTable();
 
-    const RollRun lines = run({"--json", "AZ"}, broken);
+    const RollRun lines = run({"--json", "AB"}, broken);
     EXPECT_EQ(lines.status, kExitFailed);
-    EXPECT_EQ(lines.err, "gildmere-roll: roll 2 (type Z) failed: Range check error.\n");
+    EXPECT_EQ(lines.err, "gildmere-roll: roll 2 (type B) failed: Range check error.\n");
     ASSERT_EQ(linesOf(lines.out).size(), 1u);
     EXPECT_EQ(json::parse(lines.out)["type"], "A");
 
-    // The trace shows the draws up to the failure, each on a line of its own.
-    const RollRun trace = run({"--trace", "Z"}, broken);
+    // The trace shows the draws up to the failure, each on a line of its own:
+    // the seven tests and the two gems.
+    const RollRun trace = run({"--trace", "B"}, broken);
     EXPECT_EQ(trace.status, kExitFailed);
     expectOneLine(trace.err);
-    EXPECT_TRUE(trace.out.ends_with("Silver       d100 =  86, always: yes; 1d4 [1] x 100 = 100\n"))
-        << trace.out;
+    const auto traced = linesOf(trace.out);
+    ASSERT_FALSE(traced.empty());
+    EXPECT_TRUE(traced.back().starts_with("    Gem 2        class d100 = ")) << trace.out;
+    EXPECT_TRUE(trace.out.ends_with("\n"));
 
-    for (const Args& args : {Args{"Z"}, Args{"--stats", "Z"}}) {
+    for (const Args& args :
+         {Args{"B"}, Args{"--stats", "B"}, Args{"--markdown", "B"}, Args{"--csv", "B"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const RollRun result = run(args, broken);
         EXPECT_EQ(result.status, kExitFailed);

@@ -5,6 +5,7 @@
 
 #include "engine/range_error.h"
 #include "roll/treasure_roller.h"
+#include "tests/support/broken_table.h"
 #include "tests/support/recording_outputs.h"
 #include "tests/support/recording_trace.h"
 
@@ -151,12 +152,8 @@ TEST(Roll, TracedAndUntracedRollsAgree)
 // A roll that fails keeps what it did so far and leaves the fields alone.
 TEST(Roll, FailureKeepsEarlierWorkAndPreviousFields)
 {
-    TreasureTypeRows table = TreasureTypeTable;
-    // "B" rolls two gems and then one art object worth too much to hold.
-    table[1] = {};
-    table[1].GemRoll = {1, 1, 2, 100};
-    table[1].ArtRoll = {1, 1, 300, 100};
-    TreasureRoller roller(0, table);
+    // "B" rolls two gems and then more art objects than a roll can hold.
+    TreasureRoller roller(0, testing::BrokenTreasureTypeTable());
     roller.AssignGemValues();
     RecordingOutputs out;
     roller.Roll('A', out);

@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "roll/treasure_roller.h"
+#include "tests/support/broken_table.h"
 #include "tests/support/recording_outputs.h"
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
@@ -744,11 +745,7 @@ private slots:
     void rollErrorIsReportedAndNothingRolledBack()
     {
         // "B" rolls two gems, then more art objects than a roll can hold.
-        TreasureTypeRows table = TreasureTypeTable;
-        table[1] = {};
-        table[1].GemRoll = {1, 1, 2, 100};
-        table[1].ArtRoll = {1, 1, 300, 100};
-        openWindow(table);
+        openWindow(gildmere::testing::BrokenTreasureTypeTable());
         rollWith('A');
         const QStringList before = fieldTexts();
 

@@ -93,7 +93,7 @@ private:
         return found;
     }
 
-    // The request a pager sends, as the window-manager specification asks
+    // The request a pager sends: window managers expect it
     // of a client that changes its own state once it is mapped.
     void unshade()
     {

@@ -14,6 +14,7 @@
 #include "exports/dice_trace.h"
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
+#include "exports/text_columns.h"
 #include "gems/gem_catalogue.h"
 #include "roll/hoard_text.h"
 #include "roll/rolled_hoard.h"
@@ -22,22 +23,6 @@
 namespace gildmere::cli {
 namespace {
 
-// Left-aligned labels, so every value of a block starts in one column.
-void writeLabel(std::ostream& out, std::string_view indent, std::string_view label,
-                std::size_t width)
-{
-    out << indent << label;
-    for (std::size_t i = label.size(); i < width; ++i)
-        out << ' ';
-}
-
-void writeRight(std::ostream& out, std::string_view text, std::size_t width)
-{
-    for (std::size_t i = text.size(); i < width; ++i)
-        out << ' ';
-    out << text;
-}
-
 std::string_view fixed2(double value, char (&buffer)[32])
 {
     const auto end =
@@ -45,19 +30,10 @@ std::string_view fixed2(double value, char (&buffer)[32])
     return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
-template <typename Integer>
-std::string_view digits(Integer value, char (&buffer)[32])
-{
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return {buffer, static_cast<std::size_t>(end - buffer)};
-}
-
-// The hoard as a game master reads it: numbers in one column, then the
-// window's gem and art lines.
-class TextReport : public RollReport {
+// A report that writes each roll whole at its end: it keeps which press the
+// roll is and the values the roll hands out.
+class CollectingReport : public RollReport {
 public:
-    TextReport(std::ostream& out, int split) : m_out(out), m_split(split) {}
-
     void removeAllLines(LineList list) override { m_values.removeAllLines(list); }
     void appendGem(const Gem& gem) override { m_values.appendGem(gem); }
     void appendArtObject(const ArtObject& artObject) override
@@ -66,11 +42,28 @@ public:
     }
     void showHoard(const Hoard& hoard) override { m_values.showHoard(hoard); }
 
-    void beginRoll(std::uint64_t number, char letter, std::uint32_t) override
+    void beginRoll(std::uint64_t number, char letter, std::uint32_t seed) override
     {
-        m_number = number;
-        m_letter = letter;
+        m_record.number = number;
+        m_record.letter = letter;
+        m_record.seed = seed;
     }
+
+protected:
+    const RolledHoard& rolled() const { return m_values.rolled; }
+
+    HoardRecord m_record;
+
+private:
+    HoardCollector m_values;
+};
+
+// The hoard as a game master reads it: numbers in one column, then the
+// window's gem and art lines.
+class TextReport : public CollectingReport {
+public:
+    TextReport(std::ostream& out, int split) : m_out(out), m_split(split) {}
+
     void endRoll() override
     {
         writeHeader();
@@ -80,17 +73,17 @@ public:
 protected:
     void writeHeader()
     {
-        if (m_number > 1)
+        if (m_record.number > 1)
             m_out << '\n';
-        m_out << "Roll " << m_number << ": type " << m_letter << '\n';
+        m_out << "Roll " << m_record.number << ": type " << m_record.letter << '\n';
     }
 
     // The numbers are the hoard's, not the fields' texts: the window's blank
     // for 0 would read as a missing value on paper.
     void writeHoard()
     {
-        const RolledHoard& rolled = m_values.rolled;
-        const Hoard& hoard = rolled.hoard;
+        const Hoard& hoard = rolled().hoard;
+        const HoardWorth worth = WorthOf(rolled());
         const std::pair<std::string_view, std::uint16_t> counts[] = {
             {"Copper", hoard.Copper},     {"Silver", hoard.Silver}, {"Gold", hoard.Gold},
             {"Platinum", hoard.Platinum}, {"Gems", hoard.GemCount}, {"Art objects", hoard.ArtCount},
@@ -103,21 +96,20 @@ protected:
         }
         writeLabel(m_out, "  ", "Magic items", kLabelWidth);
         m_out << hoard.MagicItems << '\n';
-        if (!rolled.gems.empty()) {
-            m_out << "  Gems (" << GoldOf<Gem>(rolled.gems) << " gold in all):\n";
-            for (const Gem& gem : rolled.gems)
+        if (!rolled().gems.empty()) {
+            m_out << "  Gems (" << worth.gems << " gold in all):\n";
+            for (const Gem& gem : rolled().gems)
                 m_out << "    " << m_text.gemLine(gem) << '\n';
         }
-        if (!rolled.artObjects.empty()) {
-            m_out << "  Art objects (" << GoldOf<ArtObject>(rolled.artObjects)
-                  << " gold in all):\n";
-            for (const ArtObject& artObject : rolled.artObjects)
+        if (!rolled().artObjects.empty()) {
+            m_out << "  Art objects (" << worth.artObjects << " gold in all):\n";
+            for (const ArtObject& artObject : rolled().artObjects)
                 m_out << "    " << m_text.artLine(artObject) << '\n';
         }
-        m_out << "  " << WorthLine(WorthOf(rolled)) << '\n';
+        m_out << "  " << WorthLine(worth) << '\n';
         if (m_split > 0) {
             std::string split;
-            AppendSplitText(split, SplitHoard(rolled, m_split), "  ");
+            AppendSplitText(split, SplitHoard(rolled(), m_split), "  ");
             m_out << split;
         }
     }
@@ -126,12 +118,9 @@ protected:
     static constexpr std::size_t kNumberWidth = 5; // the largest count is 20000
 
     std::ostream& m_out;
-    std::uint64_t m_number = 0;
-    char m_letter = ' ';
 
 private:
     int m_split;
-    HoardCollector m_values;
     HoardText m_text;
 };
 
@@ -169,44 +158,27 @@ private:
 // Each roll whole in one of the exports' forms, written at its end into a
 // buffer that goes out in large writes, so a failed roll leaves nothing of
 // itself behind.
-class ExportReport : public RollReport {
+class ExportReport : public CollectingReport {
 public:
     ExportReport(OutputMode mode, std::ostream& out) : m_mode(mode), m_out(out) {}
 
-    void removeAllLines(LineList list) override { m_values.removeAllLines(list); }
-    void appendGem(const Gem& gem) override { m_values.appendGem(gem); }
-    void appendArtObject(const ArtObject& artObject) override
-    {
-        m_values.appendArtObject(artObject);
-    }
-    void showHoard(const Hoard& hoard) override { m_values.showHoard(hoard); }
-
-    void beginRoll(std::uint64_t number, char letter, std::uint32_t seed) override
-    {
-        m_record.number = number;
-        m_record.letter = letter;
-        m_record.seed = seed;
-    }
     void endRoll() override
     {
-        // Swapped in and out, so the values' vectors keep their capacity.
-        std::swap(m_record.rolled, m_values.rolled);
         switch (m_mode) {
         case OutputMode::Json:
-            m_json.append(m_record, kSiteAddress);
+            m_json.append(m_record, rolled(), kSiteAddress);
             break;
         case OutputMode::Markdown:
-            AppendMarkdown(m_text, m_record, kSiteAddress);
+            AppendMarkdown(m_text, m_record, rolled(), kSiteAddress);
             break;
         default:
             // The header with the first row, so that a run whose first roll
             // fails prints nothing, as in the other forms.
             if (m_record.number == 1)
                 m_text += kCsvHeader;
-            AppendCsvRows(m_text, m_record, kSiteAddress);
+            AppendCsvRows(m_text, m_record, rolled(), kSiteAddress);
             break;
         }
-        std::swap(m_record.rolled, m_values.rolled);
         if (m_text.size() + m_json.text().size() >= kFlushSize)
             flush();
     }
@@ -226,8 +198,6 @@ private:
 
     OutputMode m_mode;
     std::ostream& m_out;
-    HoardCollector m_values;
-    HoardRecord m_record;
     JsonLines m_json;
     std::string m_text;
 };

@@ -1,38 +1,17 @@
 #include "exports/dice_trace.h"
 
-#include <charconv>
 #include <ostream>
 #include <string>
 
 #include "art/art_objects.h"
+#include "exports/text_columns.h"
 #include "gems/gem_catalogue.h"
 
 namespace gildmere {
 namespace {
 
-// Labels in one column, so that the rolls line up under each other.
+// The text report's label column, so that the dice line up under the hoard.
 constexpr std::size_t kLabelWidth = 13;
-
-void writeLabel(std::ostream& out, std::string_view indent, std::string_view label)
-{
-    out << indent << label;
-    for (std::size_t i = label.size(); i < kLabelWidth; ++i)
-        out << ' ';
-}
-
-void writeRight(std::ostream& out, std::string_view text, std::size_t width)
-{
-    for (std::size_t i = text.size(); i < width; ++i)
-        out << ' ';
-    out << text;
-}
-
-template <typename Integer>
-std::string_view digits(Integer value, char (&buffer)[32])
-{
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return {buffer, static_cast<std::size_t>(end - buffer)};
-}
 
 } // namespace
 
@@ -46,7 +25,7 @@ void DiceTrace::beginRoll()
 void DiceTrace::chanceTest(std::string_view portion, int chance, int roll, bool passed)
 {
     closeLine();
-    writeLabel(m_out, "    ", portion);
+    writeLabel(m_out, "    ", portion, kLabelWidth);
     char buffer[32];
     m_out << "d100 = ";
     writeRight(m_out, digits(roll, buffer), 3);
@@ -126,7 +105,7 @@ void DiceTrace::writeItemLabel(std::string_view kind, unsigned number)
     char buffer[32];
     std::string label(kind);
     label += digits(number, buffer);
-    writeLabel(m_out, "    ", label);
+    writeLabel(m_out, "    ", label, kLabelWidth);
 }
 
 void DiceTrace::writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,

@@ -123,10 +123,11 @@ std::string WorthLine(const HoardWorth& worth)
            ", total " + GoldText(worth.totalCopper());
 }
 
-void AppendMarkdown(std::string& out, const HoardRecord& record, std::string_view site)
+void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
+                    std::string_view site)
 {
-    const Hoard& hoard = record.rolled.hoard;
-    const HoardWorth worth = WorthOf(record.rolled);
+    const Hoard& hoard = rolled.hoard;
+    const HoardWorth worth = WorthOf(rolled);
     out += "## Hoard ";
     appendNumber(out, record.number);
     out += ": type ";
@@ -146,17 +147,17 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, std::string_vie
     out.append("\n- Magic items: ").append(hoard.MagicItems).append("\n\n");
 
     HoardText text;
-    if (!record.rolled.gems.empty()) {
+    if (!rolled.gems.empty()) {
         out.append("### Gems, worth ").append(GoldText(100 * worth.gems)).append(" gold\n\n");
-        for (const Gem& gem : record.rolled.gems)
+        for (const Gem& gem : rolled.gems)
             out.append("- ").append(text.gemLine(gem)).append("\n");
         out += '\n';
     }
-    if (!record.rolled.artObjects.empty()) {
+    if (!rolled.artObjects.empty()) {
         out.append("### Art objects, worth ")
             .append(GoldText(100 * worth.artObjects))
             .append(" gold\n\n");
-        for (const ArtObject& artObject : record.rolled.artObjects)
+        for (const ArtObject& artObject : rolled.artObjects)
             out.append("- ").append(text.artLine(artObject)).append("\n");
         out += '\n';
     }
@@ -166,10 +167,11 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, std::string_vie
         .append(")\n\n");
 }
 
-void AppendCsvRows(std::string& out, const HoardRecord& record, std::string_view site)
+void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
+                   std::string_view site)
 {
     const std::string link = ReplayLink(site, record.seed, record.letter);
-    const Hoard& hoard = record.rolled.hoard;
+    const Hoard& hoard = rolled.hoard;
     std::string count, value;
     for (const CoinKind& coin : kCoins) {
         const std::uint16_t coins = hoard.*coin.count;
@@ -181,14 +183,14 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, std::string_view
                      GoldText(std::int64_t{coins} * coin.copperEach), "");
     }
     HoardText text;
-    for (const Gem& gem : record.rolled.gems) {
+    for (const Gem& gem : rolled.gems) {
         value.clear();
         appendNumber(value, gem.Value);
         appendCsvRow(out, record, link, "gem",
                      GemCatalogue::StoneOf(gem.GemClass, gem.StoneType).name, "1", value,
                      text.gemLine(gem));
     }
-    for (const ArtObject& artObject : record.rolled.artObjects) {
+    for (const ArtObject& artObject : rolled.artObjects) {
         value.clear();
         appendNumber(value, artObject.Value);
         appendCsvRow(out, record, link, "art object", ArtKindName(artObject.Kind), "1", value,
@@ -217,11 +219,10 @@ struct JsonLines::Writer {
 JsonLines::JsonLines() : m_writer(std::make_unique<Writer>()) {}
 JsonLines::~JsonLines() = default;
 
-void JsonLines::append(const HoardRecord& record, std::string_view site)
+void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std::string_view site)
 {
     Writer& w = *m_writer;
     auto& json = w.json;
-    const RolledHoard& rolled = record.rolled;
     const Hoard& hoard = rolled.hoard;
     json.Reset(w.buffer);
     json.StartObject();

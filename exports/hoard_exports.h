@@ -9,13 +9,12 @@
 
 namespace gildmere {
 
-// One press as the exports know it: enough to show it and to roll it again.
+// Which press a hoard came from: enough to name it and to roll it again.
 struct HoardRecord {
     std::uint64_t number = 0; // 1 for the first press of a run or an evening
     char letter = 'A';
     std::uint32_t seed = 0; // the random state before the press
     std::string name;       // what the game master called it; may be empty
-    RolledHoard rolled;
 };
 
 // Where the page lives; a replay link is this address with the hoard's
@@ -34,14 +33,16 @@ std::string WorthLine(const HoardWorth& worth);
 // A hoard for notes, in CommonMark: a heading, the counts and magic items,
 // the gem and art lines under headings of their own with their worth, the
 // worth line and the replay link.
-void AppendMarkdown(std::string& out, const HoardRecord& record, std::string_view site);
+void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
+                    std::string_view site);
 
 // CSV after RFC 4180: one row per coin kind present, gem, art object and
 // magic-item find, so that a spreadsheet can add up `value` by `hoard`.
 // Lines end in CR LF; a field with a comma, quote or line break is quoted.
 inline constexpr std::string_view kCsvHeader =
     "hoard,name,type,seed,item,what,count,value,line,link\r\n";
-void AppendCsvRows(std::string& out, const HoardRecord& record, std::string_view site);
+void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
+                   std::string_view site);
 
 // JSON Lines: one object per hoard, as `gildmere-roll --json` prints it.
 class JsonLines {
@@ -51,7 +52,7 @@ public:
     JsonLines(const JsonLines&) = delete;
     JsonLines& operator=(const JsonLines&) = delete;
 
-    void append(const HoardRecord& record, std::string_view site);
+    void append(const HoardRecord& record, const RolledHoard& rolled, std::string_view site);
     std::string_view text() const;
     void clear();
 

@@ -45,9 +45,10 @@ TEST(HoardExports, CsvQuotesWhatNeedsIt)
     record.letter = 'S';
     record.seed = 9;
     record.name = "the \"dragon\", at last";
-    record.rolled.hoard = {0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions"};
+    RolledHoard rolled;
+    rolled.hoard = {0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions"};
     std::string csv;
-    AppendCsvRows(csv, record, "s/");
+    AppendCsvRows(csv, record, rolled, "s/");
     EXPECT_EQ(csv, "3,\"the \"\"dragon\"\", at last\",S,9,magic items,Yes: 1-8 Potions,,,,"
                    "s/#seed=9&presses=S\r\n");
 }

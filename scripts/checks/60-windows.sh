@@ -451,6 +451,16 @@ points_to() {
     [[ -f "$1" ]] || fail "no Start-menu entry $1"
     grep -aq "${2//\\/\\\\}\\\\gildmere.exe" "$1" || fail "the Start-menu entry $1 does not start $2\\gildmere.exe"
 }
+# A whole copy: its files in FOLDER, its uninstall entry under HIVE and its
+# Start-menu entry SHORTCUT both naming WINDOWS_PATH. WHEN says when, for the
+# message.
+copy_stands() {
+    local when=$1 folder=$2 hive=$3 windows_path=$4 shortcut=$5
+    installed_in "$folder"
+    [[ "$(registered "$hive")" == "$windows_path" ]] ||
+        fail "$when: the entry under $hive names '$(registered "$hive")', not $windows_path"
+    points_to "$shortcut" "$windows_path"
+}
 
 # For the user who runs it, by default: nothing outside the user's profile.
 machine_state >"$work/machine.before"
@@ -460,9 +470,7 @@ diff -u --label before --label after "$work/machine.before" "$work/machine.after
     fail "an install for the user wrote outside the user's folders and keys"
 mine="$local_appdata/Programs/Gildmere"
 mine_windows=$(winepath -w "$mine")
-installed_in "$mine"
-[[ "$(registered HKCU)" == "$mine_windows" ]] || fail "the user's install is not registered under HKCU: $(registered HKCU)"
-points_to "$user_shortcut" "$mine_windows"
+copy_stands "after an install for the user" "$mine" HKCU "$mine_windows" "$user_shortcut"
 grep -q . <(wine reg query "HKCU\\$uninstall_key" /v DisplayVersion | grep "$version") ||
     fail "the uninstall entry does not carry version $version"
 start installed "$mine_windows\\gildmere.exe"
@@ -478,32 +486,24 @@ silently "$installer" /S '/D=C:\GA' || fail "the installer failed for C:\\GA"
 [[ ! -e "$mine" ]] || fail "installing into C:\\GA left the copy in $mine_windows: $(ls "$mine")"
 silently "$installer" /S '/D=C:\GB' || fail "the installer failed for C:\\GB"
 [[ ! -e "$drive/GA" ]] || fail "installing into C:\\GB left the copy in C:\\GA: $(ls "$drive/GA")"
-installed_in "$drive/GB"
-[[ "$(registered HKCU)" == 'C:\GB' ]] || fail "after installing into C:\\GB, the entry names $(registered HKCU)"
-points_to "$user_shortcut" 'C:\GB'
+copy_stands "after installing into C:\\GB" "$drive/GB" HKCU 'C:\GB' "$user_shortcut"
 # The old copy's uninstaller is gone with it; a stray one removes only its own folder.
 ! timeout 60 wine 'C:\GA\Uninstall.exe' /S 2>/dev/null || fail "C:\\GA\\Uninstall.exe is still there"
 mkdir -p "$drive/GC"
 cp "$drive/GB/Uninstall.exe" "$drive/GB/LICENSE.txt" "$drive/GC/"
 silently 'C:\GC\Uninstall.exe' /S
 [[ ! -e "$drive/GC" ]] || fail "an uninstaller in C:\\GC left $(ls "$drive/GC")"
-installed_in "$drive/GB"
-[[ "$(registered HKCU)" == 'C:\GB' ]] || fail "an uninstaller in C:\\GC took C:\\GB's entry"
-points_to "$user_shortcut" 'C:\GB'
+copy_stands "after an uninstaller in C:\\GC" "$drive/GB" HKCU 'C:\GB' "$user_shortcut"
 echo "   installed again into C:\\GA, then C:\\GB: each replaced the copy before; a stray uninstaller takes only its folder"
 
 # For everyone, beside the user's copy; each uninstaller takes only its own.
 silently "$installer" /S /ALLUSERS || fail "the installer failed for every user"
 everyone="$drive/Program Files/Gildmere"
-installed_in "$everyone"
-[[ "$(registered HKLM)" == 'C:\Program Files\Gildmere' ]] || fail "the install for everyone is not registered under HKLM"
-points_to "$machine_shortcut" 'C:\Program Files\Gildmere'
+copy_stands "after an install for everyone" "$everyone" HKLM 'C:\Program Files\Gildmere' "$machine_shortcut"
 silently 'C:\GB\Uninstall.exe' /S
 [[ ! -e "$drive/GB" && ! -e "$user_shortcut" && -z "$(registered HKCU)" ]] ||
     fail "the user's uninstaller left its copy, its shortcut or its entry"
-installed_in "$everyone"
-[[ "$(registered HKLM)" == 'C:\Program Files\Gildmere' ]] || fail "the user's uninstaller took the machine's entry"
-points_to "$machine_shortcut" 'C:\Program Files\Gildmere'
+copy_stands "after the user's uninstaller" "$everyone" HKLM 'C:\Program Files\Gildmere' "$machine_shortcut"
 silently 'C:\Program Files\Gildmere\Uninstall.exe' /S
 [[ ! -e "$everyone" && ! -e "$machine_shortcut" && -z "$(registered HKLM)" ]] ||
     fail "the uninstaller for everyone left its copy, its shortcut or its entry"

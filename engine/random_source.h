@@ -78,7 +78,6 @@ public:
         m_logFaces = on;
         m_faces.clear();
     }
-    bool logsFaces() const { return m_logFaces; }
     const std::vector<std::uint8_t>& loggedFaces() const { return m_faces; }
     void clearFaceLog() { m_faces.clear(); }
 

@@ -128,7 +128,7 @@ private:
 class TraceReport : public TextReport {
 public:
     TraceReport(TreasureRoller& roller, std::ostream& out, int split)
-        : TextReport(out, split), m_roller(roller), m_dice(out)
+        : TextReport(out, split), m_roller(roller), m_dice(m_draws, "    ")
     {
         roller.setTrace(&m_dice);
     }
@@ -145,13 +145,21 @@ public:
     }
     void endRoll() override
     {
-        m_dice.endRoll();
+        writeDraws();
         writeHoard();
     }
-    void rollFailed() override { m_dice.endRoll(); }
+    void rollFailed() override { writeDraws(); }
 
 private:
+    void writeDraws()
+    {
+        m_dice.endRoll();
+        m_out << m_draws;
+        m_draws.clear();
+    }
+
     TreasureRoller& m_roller;
+    std::string m_draws;
     DiceTrace m_dice;
 };
 

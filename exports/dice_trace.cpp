@@ -1,6 +1,5 @@
 #include "exports/dice_trace.h"
 
-#include <ostream>
 #include <string>
 
 #include "art/art_objects.h"
@@ -12,6 +11,13 @@ namespace {
 
 // The text report's label column, so that the dice line up under the hoard.
 constexpr std::size_t kLabelWidth = 13;
+
+template <typename Integer>
+void appendNumber(std::string& out, Integer value)
+{
+    char buffer[32];
+    out += digits(value, buffer);
+}
 
 } // namespace
 
@@ -25,17 +31,20 @@ void DiceTrace::beginRoll()
 void DiceTrace::chanceTest(std::string_view portion, int chance, int roll, bool passed)
 {
     closeLine();
-    writeLabel(m_out, "    ", portion, kLabelWidth);
+    writeLabel(m_out, m_indent, portion, kLabelWidth);
     char buffer[32];
-    m_out << "d100 = ";
+    m_out += "d100 = ";
     writeRight(m_out, digits(roll, buffer), 3);
-    if (chance <= 0)
-        m_out << ", no chance";
-    else if (chance >= 100)
-        m_out << ", always";
-    else
-        m_out << ", needs " << chance << " or less";
-    m_out << (passed ? ": yes" : ": no");
+    if (chance <= 0) {
+        m_out += ", no chance";
+    } else if (chance >= 100) {
+        m_out += ", always";
+    } else {
+        m_out += ", needs ";
+        appendNumber(m_out, chance);
+        m_out += " or less";
+    }
+    m_out += passed ? ": yes" : ": no";
     m_lineOpen = true;
 }
 
@@ -43,7 +52,7 @@ void DiceTrace::portionDice(std::string_view, int dice, int sides,
                             std::span<const std::uint8_t> faces, int multiplier, int value)
 {
     // Always right after its passed chance test, on the same line.
-    m_out << "; ";
+    m_out += "; ";
     writeDice(dice, sides, faces, multiplier, value);
 }
 
@@ -53,34 +62,49 @@ void DiceTrace::gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stone
     const int gemClass = gem.GemClass;
     closeLine();
     writeItemLabel("Gem ", ++m_gems);
-    m_out << "class d100 = " << classRoll << ": " << GemCatalogue::GemClassName(gemClass)
-          << ", stone d" << (stoneRange - 1) << " = " << stoneDraw;
+    m_out += "class d100 = ";
+    appendNumber(m_out, classRoll);
+    m_out.append(": ").append(GemCatalogue::GemClassName(gemClass)).append(", stone d");
+    appendNumber(m_out, stoneRange - 1);
+    m_out += " = ";
+    appendNumber(m_out, stoneDraw);
     if (stoneDraw == 0)
-        m_out << " (counts as 1)";
-    m_out << ": " << GemCatalogue::StoneOf(gemClass, gem.StoneType).name
-          << ", variation d6 = " << variation << ", raise d6 = " << raise << ", cut d4 = " << cut
-          << ": ";
+        m_out += " (counts as 1)";
+    m_out.append(": ").append(GemCatalogue::StoneOf(gemClass, gem.StoneType).name);
+    m_out += ", variation d6 = ";
+    appendNumber(m_out, variation);
+    m_out += ", raise d6 = ";
+    appendNumber(m_out, raise);
+    m_out += ", cut d4 = ";
+    appendNumber(m_out, cut);
+    m_out += ": ";
     switch (variation) {
     case 1:
-        m_out << (gemClass <= 4 ? "next class up" : "plus 5000");
+        m_out += gemClass <= 4 ? "next class up" : "plus 5000";
         break;
     case 2:
-        m_out << "doubled";
+        m_out += "doubled";
         break;
     case 3:
-        m_out << "raised by " << raise * 10 << '%';
+        m_out += "raised by ";
+        appendNumber(m_out, raise * 10);
+        m_out += '%';
         break;
     case 4:
-        m_out << "cut by " << cut * 10 << '%';
+        m_out += "cut by ";
+        appendNumber(m_out, cut * 10);
+        m_out += '%';
         break;
     case 5:
-        m_out << "halved";
+        m_out += "halved";
         break;
     default:
-        m_out << (gemClass >= 2 ? "next class down" : "minus 5");
+        m_out += gemClass >= 2 ? "next class down" : "minus 5";
         break;
     }
-    m_out << ", worth " << gem.Value << '\n';
+    m_out += ", worth ";
+    appendNumber(m_out, gem.Value);
+    m_out += '\n';
 }
 
 void DiceTrace::artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
@@ -88,15 +112,19 @@ void DiceTrace::artObject(int bandRoll, int dice, int sides, std::span<const std
 {
     closeLine();
     writeItemLabel("Art ", ++m_artObjects);
-    m_out << "band d100 = " << bandRoll << ": ";
+    m_out += "band d100 = ";
+    appendNumber(m_out, bandRoll);
+    m_out += ": ";
     writeDice(dice, sides, faces, multiplier, artObject.Value);
-    m_out << ", kind d35 = " << int{artObject.Kind} << ": " << ArtKindName(artObject.Kind) << '\n';
+    m_out += ", kind d35 = ";
+    appendNumber(m_out, int{artObject.Kind});
+    m_out.append(": ").append(ArtKindName(artObject.Kind)).append("\n");
 }
 
 void DiceTrace::closeLine()
 {
     if (m_lineOpen)
-        m_out << '\n';
+        m_out += '\n';
     m_lineOpen = false;
 }
 
@@ -105,19 +133,28 @@ void DiceTrace::writeItemLabel(std::string_view kind, unsigned number)
     char buffer[32];
     std::string label(kind);
     label += digits(number, buffer);
-    writeLabel(m_out, "    ", label, kLabelWidth);
+    writeLabel(m_out, m_indent, label, kLabelWidth);
 }
 
 void DiceTrace::writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,
                           int value)
 {
-    m_out << dice << 'd' << sides << " [";
-    for (std::size_t i = 0; i < faces.size(); ++i)
-        m_out << (i ? "+" : "") << int{faces[i]};
-    m_out << ']';
-    if (multiplier != 1)
-        m_out << " x " << multiplier;
-    m_out << " = " << value;
+    appendNumber(m_out, dice);
+    m_out += 'd';
+    appendNumber(m_out, sides);
+    m_out += " [";
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (i)
+            m_out += '+';
+        appendNumber(m_out, int{faces[i]});
+    }
+    m_out += ']';
+    if (multiplier != 1) {
+        m_out += " x ";
+        appendNumber(m_out, multiplier);
+    }
+    m_out += " = ";
+    appendNumber(m_out, value);
 }
 
 } // namespace gildmere

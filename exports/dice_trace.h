@@ -1,20 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/roll_trace.h"
 
 namespace gildmere {
 
-// The dice of a roll as they fell, written as lines of text while it rolls:
-// every chance test, the dice of each portion, gem and art object. What
-// `gildmere-roll --trace` prints and the page shows with the dice.
+// The dice of a roll as they fell, appended to `out` as lines of text while
+// it rolls, each after `indent`: every chance test, the dice of each portion,
+// gem and art object. What `gildmere-roll --trace` prints and the page shows
+// with the dice.
 class DiceTrace : public RollTrace {
 public:
-    explicit DiceTrace(std::ostream& out) : m_out(out) {}
+    DiceTrace(std::string& out, std::string_view indent) : m_out(out), m_indent(indent) {}
 
     // Around each roll: numbers the gems and art objects from 1, and ends the
     // last line.
@@ -35,7 +36,8 @@ private:
     void writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,
                    int value);
 
-    std::ostream& m_out;
+    std::string& m_out;
+    std::string m_indent;
     unsigned m_gems = 0;
     unsigned m_artObjects = 0;
     bool m_lineOpen = false;

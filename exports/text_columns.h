@@ -3,25 +3,38 @@
 #include <charconv>
 #include <cstddef>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace gildmere {
 
-// For reports read in a terminal: labels padded to a column, so that every
-// value of a block starts in one, and figures right-aligned in theirs.
-inline void writeLabel(std::ostream& out, std::string_view indent, std::string_view label,
-                       std::size_t width)
+// For reports read in a terminal or on the page: labels padded to a column,
+// so that every value of a block starts in one, and figures right-aligned in
+// theirs. They write to a stream or a string alike.
+inline void put(std::ostream& out, std::string_view text)
 {
-    out << indent << label;
-    for (std::size_t i = label.size(); i < width; ++i)
-        out << ' ';
+    out << text;
+}
+inline void put(std::string& out, std::string_view text)
+{
+    out += text;
 }
 
-inline void writeRight(std::ostream& out, std::string_view text, std::size_t width)
+template <typename Out>
+void writeLabel(Out& out, std::string_view indent, std::string_view label, std::size_t width)
 {
-    for (std::size_t i = text.size(); i < width; ++i)
-        out << ' ';
-    out << text;
+    put(out, indent);
+    put(out, label);
+    if (label.size() < width)
+        put(out, std::string(width - label.size(), ' '));
+}
+
+template <typename Out>
+void writeRight(Out& out, std::string_view text, std::size_t width)
+{
+    if (text.size() < width)
+        put(out, std::string(width - text.size(), ' '));
+    put(out, text);
 }
 
 template <typename Integer>

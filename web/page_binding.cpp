@@ -10,8 +10,12 @@
 #include <utility>
 
 #include "engine/range_error.h"
+#include "exports/dice_trace.h"
+#include "exports/hoard_exports.h"
+#include "exports/hoard_split.h"
 #include "layout/window_layout.h"
 #include "roll/hoard_text.h"
+#include "roll/rolled_hoard.h"
 #include "roll/treasure_roller.h"
 #include "web/roll_table.h"
 
@@ -99,12 +103,105 @@ private:
     std::uint32_t m_changed = 0;
 };
 
+// One hoard rolled again on a roller of its own, so the window's run and
+// its random state are not touched: its values and the texts about it.
+struct Description {
+    std::array<std::string, 4> parts;
+
+    bool rollAgain(std::uint32_t seed, int letter, int shares, std::string& error)
+    {
+        for (std::string& part : parts)
+            part.clear();
+        if (!rolled(seed, letter, error))
+            return false;
+        const HoardWorth worth = WorthOf(values.rolled);
+        parts[kGildmereWorthLine] = WorthLine(worth);
+        parts[kGildmereTotalGold] = GoldText(worth.totalCopper());
+        parts[kGildmereDice] = std::move(dice);
+        if (shares >= kMinShares && shares <= kMaxShares)
+            AppendSplitText(parts[kGildmereSplit], SplitHoard(values.rolled, shares), "");
+        return true;
+    }
+
+    // Rolls the hoard into `values` and its draws into `dice`.
+    bool rolled(std::uint32_t seed, int letter, std::string& error)
+    {
+        dice.clear();
+        if (letter < 'A' || letter > 'Z') {
+            error = "A hoard's type is a letter from A to Z.";
+            return false;
+        }
+        TreasureRoller roller(seed, rollTable());
+        DiceTrace trace(dice, "");
+        roller.setTrace(&trace);
+        trace.beginRoll();
+        try {
+            roller.Roll(static_cast<char>(letter), values);
+        } catch (const std::exception& raised) {
+            error = ShownMessage(raised);
+            return false;
+        }
+        trace.endRoll();
+        return true;
+    }
+
+    HoardCollector values;
+    std::string dice;
+};
+
+// An export being written, hoard by hoard.
+struct Export {
+    int format = kGildmereMarkdown;
+    std::string site;
+    std::string text;
+    JsonLines json;
+    bool headerWritten = false;
+
+    void begin(int newFormat, std::string_view newSite)
+    {
+        format = newFormat;
+        site.assign(newSite);
+        text.clear();
+        json.clear();
+        headerWritten = false;
+    }
+
+    void add(const HoardRecord& record, const RolledHoard& rolled)
+    {
+        switch (format) {
+        case kGildmereCsv:
+            if (!std::exchange(headerWritten, true))
+                text += kCsvHeader;
+            AppendCsvRows(text, record, rolled, site);
+            break;
+        case kGildmereJsonLines:
+            json.append(record, rolled, site);
+            break;
+        default:
+            AppendMarkdown(text, record, rolled, site);
+            break;
+        }
+    }
+
+    const char* finished()
+    {
+        if (format == kGildmereJsonLines)
+            text.assign(json.text());
+        else if (format == kGildmereCsv && !headerWritten)
+            text.assign(kCsvHeader); // a spreadsheet still learns the columns
+        return text.c_str();
+    }
+};
+
 struct Run {
     std::optional<TreasureRoller> roller;
     PageOutputs outputs;
     std::array<char, kGildmereMaxPresses> presses{};
     std::string error;
     std::uint32_t linkSeed = 0;
+    Description description;
+    std::string textBuffer;
+    Export exported;
 };
 
 Run& run()
@@ -118,6 +215,14 @@ Run& run()
 bool validOutput(int output)
 {
     return output >= 0 && output < static_cast<int>(kOutputCount);
+}
+
+// The first `bytes` of what the script wrote, never past what it was given.
+std::string_view writtenText(int bytes)
+{
+    const std::string& buffer = run().textBuffer;
+    return std::string_view(buffer).substr(
+        0, std::min(buffer.size(), static_cast<std::size_t>(std::max(bytes, 0))));
 }
 
 } // namespace
@@ -204,6 +309,52 @@ GILDMERE_EXPORT std::uint32_t gildmere_max_seed()
 GILDMERE_EXPORT int gildmere_max_presses()
 {
     return kGildmereMaxPresses;
+}
+
+GILDMERE_EXPORT int gildmere_describe(std::uint32_t seed, int letter, int shares)
+{
+    auto& r = run();
+    return r.description.rollAgain(seed, letter, shares, r.error) ? 1 : 0;
+}
+
+GILDMERE_EXPORT const char* gildmere_described(int part)
+{
+    const auto& parts = run().description.parts;
+    return part >= 0 && part < static_cast<int>(parts.size())
+               ? parts[static_cast<std::size_t>(part)].c_str()
+               : "";
+}
+
+GILDMERE_EXPORT char* gildmere_text_buffer(int bytes)
+{
+    auto& buffer = run().textBuffer;
+    buffer.assign(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    return buffer.data();
+}
+
+GILDMERE_EXPORT void gildmere_export_begin(int format, int siteBytes)
+{
+    run().exported.begin(format, gildmere::web::writtenText(siteBytes));
+}
+
+GILDMERE_EXPORT int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes)
+{
+    auto& r = run();
+    std::string ignored;
+    if (!r.description.rolled(seed, letter, ignored))
+        return 0;
+    gildmere::HoardRecord record;
+    record.number = static_cast<std::uint64_t>(std::max(number, 1));
+    record.letter = static_cast<char>(letter);
+    record.seed = seed;
+    record.name.assign(gildmere::web::writtenText(nameBytes));
+    r.exported.add(record, r.description.values.rolled);
+    return 1;
+}
+
+GILDMERE_EXPORT const char* gildmere_export_text()
+{
+    return run().exported.finished();
 }
 
 } // extern "C"

@@ -41,4 +41,36 @@ std::uint32_t gildmere_take_changes();
 std::uint32_t gildmere_max_seed();
 int gildmere_max_presses();
 
+// What the page shows beside the window about one hoard, rolled again apart
+// from the window's run from the random state before its press and its
+// letter: the parts below. `shares` 2 to 12 also splits it; 0 does not.
+// Returns 1 when the hoard rolled whole; 0 when the roll raised an error,
+// whose message gildmere_error() then gives, and the parts are empty.
+int gildmere_describe(std::uint32_t seed, int letter, int shares);
+enum GildmereHoardPart {
+    kGildmereWorthLine, // "Worth in gold: coins …, total …"
+    kGildmereTotalGold, // the total alone, "5625" or "12.05"
+    kGildmereDice,      // every chance test and die as it fell, a line each
+    kGildmereSplit,     // "Split among N:" and the shares, or empty
+};
+const char* gildmere_described(int part);
+
+// Room for `bytes` bytes of UTF-8 that the script writes for the calls below:
+// a site's address or a hoard's name.
+char* gildmere_text_buffer(int bytes);
+
+// An export of hoards, written by the same writers as gildmere-roll's:
+// begin it with the site its replay links lead to (the text buffer's first
+// `siteBytes` bytes), add each hoard with its name (the first `nameBytes`),
+// then take the text. Adding returns 0, and leaves the hoard out, where its
+// letter is not A to Z or its roll raises an error.
+enum GildmereExportFormat {
+    kGildmereMarkdown,
+    kGildmereCsv,
+    kGildmereJsonLines,
+};
+void gildmere_export_begin(int format, int siteBytes);
+int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes);
+const char* gildmere_export_text();
+
 } // extern "C"

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "exports/hoard_split.h"
 #include "layout/window_layout.h"
+#include "web/companion_texts.h"
 
 namespace gildmere::web {
 namespace {
@@ -279,6 +281,37 @@ bool replace(std::string& text, std::string_view marker, const std::string& with
     return found;
 }
 
+// The words beside the window, each where the page names its key; false,
+// with the key, for a key the page names that the table lacks.
+bool writeCompanionTexts(std::string& page, std::string& missing)
+{
+    for (const CompanionText& text : kCompanionTexts)
+        replace(page, "@T:" + std::string(text.key) + "@", escaped(text.text));
+    if (const auto at = page.find("@T:"); at != std::string::npos) {
+        missing = page.substr(at, page.find('@', at + 3) + 1 - at);
+        return false;
+    }
+    return true;
+}
+
+std::string splitOptions()
+{
+    std::string options;
+    for (int shares = kMinShares; shares <= kMaxShares; ++shares)
+        options += "      <option>" + std::to_string(shares) + "</option>\n";
+    return options;
+}
+
+std::string exportFormatOptions()
+{
+    std::string options;
+    for (const ExportFormat& format : kExportFormats)
+        options += "      <option value=\"" + std::to_string(format.format) +
+                   "\" data-extension=\"" + escaped(format.extension) + "\" data-type=\"" +
+                   escaped(format.mediaType) + "\">" + escaped(format.caption) + "</option>\n";
+    return options;
+}
+
 } // namespace
 } // namespace gildmere::web
 
@@ -310,6 +343,16 @@ int main(int argc, char** argv)
         std::fputs("gildmere-page-writer: a template lacks one of its markers (@WINDOW@, @TITLE@, "
                    "@LAYOUT@, @CLIENT_WIDTH@, @ROLL_PADDING@, @ROLL_GAP@, @PICTURE_SIZE@)\n",
                    stderr);
+        return 1;
+    }
+    std::string missing;
+    if (!replace(page, "@SPLIT_OPTIONS@", splitOptions()) ||
+        !replace(page, "@EXPORT_FORMATS@", exportFormatOptions()) ||
+        !replace(page, "@NAME_LENGTH@", std::to_string(kMaxNameLength)) ||
+        !writeCompanionTexts(page, missing)) {
+        std::fprintf(stderr, "gildmere-page-writer: the page names %s, which has no text\n",
+                     missing.empty() ? "a list (@SPLIT_OPTIONS@, @EXPORT_FORMATS@, @NAME_LENGTH@)"
+                                     : missing.c_str());
         return 1;
     }
     if (!writeFile(argv[3], page) || !writeFile(argv[4], style)) {

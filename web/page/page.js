@@ -22,9 +22,23 @@
   var updateNotice = byId('UpdateNotice');
   var updateButton = byId('UpdateButton');
 
+  var hoardWorth = byId('HoardWorth');
+  var diceSwitch = byId('DiceSwitch');
+  var diceArea = byId('DiceArea');
+  var splitCount = byId('SplitCount');
+  var splitArea = byId('SplitArea');
+  var exportWhat = byId('ExportWhat');
+  var exportFormat = byId('ExportFormat');
+  var exportStatus = byId('ExportStatus');
+  var logList = byId('LogList');
+  var logMessage = byId('LogMessage');
+  var clearLogButton = byId('ClearLogButton');
+
   var outputs = [];
   var ready = false;
   var closed = false;
+  // The hoard in the window, { seed, type }, or null while none is whole.
+  var shown = null;
 
   function selectedLetter() {
     var checked = group.querySelector('input:checked');
@@ -96,15 +110,105 @@
     for (var i = 0; i < letters.length; i++) HEAPU8[buffer + i] = letters.charCodeAt(i);
     linkError.textContent = '';
     var completed = _gildmere_roll(letters.length);
+    var error = completed ? '' : UTF8ToString(_gildmere_error());
     showChanges();
     if (completed) {
       var last = letters.charAt(letters.length - 1);
+      shown = { seed: _gildmere_link_seed() >>> 0, type: last };
       showLink(last);
       announce(last);
     } else {
+      shown = null;
       hideLink();
-      reportError(UTF8ToString(_gildmere_error()));
     }
+    describeShown();
+    log.markShown();
+    if (!completed) reportError(error);
+    return completed;
+  }
+
+  // Texts about one hoard, written by the module from the hoard rolled again:
+  // null where its roll raises an error.
+  function describe(seed, type, shares) {
+    if (!_gildmere_describe(seed, type.charCodeAt(0), shares)) return null;
+    var part = function (n) { return UTF8ToString(_gildmere_described(n)); };
+    return { worth: part(0), total: part(1), dice: part(2), split: part(3) };
+  }
+
+  // The worth under the window, and the dice and shares where asked for.
+  function describeShown() {
+    var about = shown && describe(shown.seed, shown.type, Number(splitCount.value));
+    hoardWorth.hidden = !about;
+    diceArea.hidden = !about || !diceSwitch.checked;
+    splitArea.hidden = !about || !about.split;
+    if (!about) return;
+    hoardWorth.textContent = about.worth;
+    byId('DiceText').textContent = about.dice;
+    byId('SplitText').textContent = about.split;
+  }
+
+  // Hands the module a text, as UTF-8; returns its length in bytes.
+  function handText(text) {
+    var bytes = new TextEncoder().encode(text);
+    var at = _gildmere_text_buffer(bytes.length);
+    HEAPU8.set(bytes, at);
+    return bytes.length;
+  }
+
+  // The hoards as the chosen export writes them, each with a link to this page.
+  function exportOf(records, format) {
+    _gildmere_export_begin(format, handText(window.location.origin + window.location.pathname));
+    records.forEach(function (record) {
+      _gildmere_export_add(record.number, record.seed, record.type.charCodeAt(0), handText(record.name));
+    });
+    return UTF8ToString(_gildmere_export_text());
+  }
+
+  // What Copy and Download take: the text, its file and what the status says.
+  function chosenExport() {
+    var records = exportWhat.value === 'log' ? log.records() : log.recordsOfShown();
+    if (!records.length) {
+      exportStatus.textContent = exportWhat.value === 'log'
+        ? 'The log is empty: roll a hoard first.' : 'There is no hoard to export: roll one first.';
+      return null;
+    }
+    var option = exportFormat.selectedOptions[0];
+    var single = exportWhat.value !== 'log';
+    return {
+      text: exportOf(records, Number(option.value)),
+      type: option.dataset.type,
+      file: (single ? 'gildmere-hoard-' + records[0].number + '-' + records[0].type : 'gildmere-hoards') +
+        '.' + option.dataset.extension,
+      what: option.textContent + ' of ' + (single ? 'hoard ' + records[0].number : records.length +
+        (records.length === 1 ? ' hoard' : ' hoards'))
+    };
+  }
+
+  function copyExport() {
+    var chosen = chosenExport();
+    if (!chosen) return;
+    var failed = function () {
+      exportStatus.textContent = 'This browser would not copy; Download gives the same text as a file.';
+    };
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return failed();
+    navigator.clipboard.writeText(chosen.text).then(function () {
+      exportStatus.textContent = 'Copied the ' + chosen.what + '.';
+    }, failed);
+  }
+
+  function downloadExport() {
+    var chosen = chosenExport();
+    if (!chosen) return;
+    var address = URL.createObjectURL(new Blob([chosen.text], { type: chosen.type + ';charset=utf-8' }));
+    var anchor = document.createElement('a');
+    anchor.href = address;
+    anchor.download = chosen.file;
+    anchor.hidden = true;
+    document.body.appendChild(anchor);
+    anchor.click();
+    anchor.remove();
+    setTimeout(function () { URL.revokeObjectURL(address); }, 10000);
+    exportStatus.textContent = 'Downloaded the ' + chosen.what + ' as ' + chosen.file + '.';
   }
 
   // At most 20 characters of what the link says, whole characters only.
@@ -193,9 +297,14 @@
       linkError.textContent = 'This link rolls nothing: ' + link.error;
       return;
     }
-    _gildmere_start(link.seed);
-    select(link.presses.charAt(link.presses.length - 1));
-    press(link.presses);
+    replay(link.seed, link.presses);
+  }
+
+  // Rolls `presses` from the random state `seed`, as a link does.
+  function replay(seed, presses) {
+    _gildmere_start(seed);
+    select(presses.charAt(presses.length - 1));
+    return press(presses);
   }
 
   function copyLink() {
@@ -218,13 +327,196 @@
     closed = true;
     rollButton.disabled = true;
     window.close();
-    byId('Frame').hidden = true;
-    byId('LinkArea').hidden = true;
+    ['Frame', 'HoardWorth', 'LinkArea', 'HoardTools', 'DiceArea', 'SplitArea', 'ExportArea', 'LogArea']
+      .forEach(function (id) { byId(id).hidden = true; });
     rollStatus.textContent = '';
     var notice = byId('ClosedNotice');
     notice.hidden = false;
     notice.focus();
   }
+
+  // The evening's hoards, kept in this browser: for each press of Roll
+  // Treasure only what rolls it again (the random state before it and its
+  // type) and the name the game master gives it. They are stored one JSON
+  // object a line, oldest first, so that a damaged line costs only its own
+  // hoard; the list shows them newest first.
+  var log = (function () {
+    var KEY = 'gildmere-log ' + window.location.pathname;
+    var MOST = 1000; // hoards kept; past that the oldest goes
+    var LONGEST_LINE = 1000; // longer is no hoard this page stored
+    var nameLength = Number(logList.dataset.nameLength);
+    var entries = [];
+
+    function say(text) { logMessage.textContent = text; }
+
+    function fill(pattern, values) {
+      return pattern.replace(/\{(\w+)\}/g, function (whole, key) {
+        return Object.prototype.hasOwnProperty.call(values, key) ? values[key] : whole;
+      });
+    }
+
+    function entryOf(line) {
+      if (line.length > LONGEST_LINE) return null;
+      var value;
+      try {
+        value = JSON.parse(line);
+      } catch (malformed) {
+        return null;
+      }
+      if (!value || typeof value !== 'object' || Array.isArray(value)) return null;
+      var name = value.name === undefined ? '' : value.name;
+      var sound = Number.isInteger(value.seed) && value.seed >= 0 && value.seed <= maxSeed &&
+        typeof value.type === 'string' && /^[A-Z]$/.test(value.type) &&
+        typeof name === 'string' && Array.from(name).length <= nameLength;
+      return sound ? { seed: value.seed, type: value.type, name: name } : null;
+    }
+
+    function save() {
+      try {
+        if (entries.length) {
+          window.localStorage.setItem(KEY, entries.map(function (entry) {
+            return JSON.stringify({ seed: entry.seed, type: entry.type, name: entry.name });
+          }).join('\n'));
+        } else {
+          window.localStorage.removeItem(KEY);
+        }
+      } catch (refused) {
+        say('This browser did not keep the log (' + refused.name + '): the hoards listed go when the page closes.');
+      }
+    }
+
+    // Reads the stored log, keeping every sound entry and saying in one line
+    // what was left out.
+    function load() {
+      var text = '';
+      say('');
+      try {
+        text = window.localStorage.getItem(KEY) || '';
+      } catch (refused) {
+        say('This browser keeps no log for this page (' + refused.name + '): hoards are listed until it closes.');
+      }
+      var kept = [];
+      var damaged = 0;
+      text.split('\n').forEach(function (line) {
+        if (!line.trim()) return;
+        var entry = entryOf(line);
+        if (entry) kept.push(entry);
+        else damaged++;
+      });
+      var over = Math.max(0, kept.length - MOST);
+      entries = kept.slice(over);
+      if (damaged) {
+        say(damaged + (damaged === 1 ? ' stored hoard was' : ' stored hoards were') + ' damaged and left out; ' +
+          (entries.length ? 'the other ' + entries.length + ' kept.' : 'there was no other.'));
+      } else if (over) {
+        say('The log keeps the newest ' + MOST + ' hoards; the ' + over + ' oldest were left out.');
+      }
+      if (damaged || over) save();
+      render();
+    }
+
+    function item(index) {
+      var entry = entries[index];
+      var number = index + 1;
+      var about = describe(entry.seed, entry.type, 0);
+      var row = document.createElement('li');
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'entry';
+      button.textContent = fill(logList.dataset.entry, { number: number, type: entry.type, total: about ? about.total : '?' });
+      button.addEventListener('click', function () {
+        if (ready && !closed) replay(entry.seed, entry.type);
+      });
+      var name = document.createElement('input');
+      name.type = 'text';
+      name.value = entry.name;
+      name.maxLength = nameLength;
+      name.placeholder = logList.dataset.nameHint;
+      name.autocomplete = 'off';
+      name.spellcheck = false;
+      name.setAttribute('aria-label', fill(logList.dataset.nameLabel, { number: number }));
+      name.addEventListener('input', function () {
+        entry.name = name.value;
+        save();
+      });
+      row.dataset.index = index;
+      row.append(button, name);
+      return row;
+    }
+
+    function render() {
+      logList.textContent = '';
+      for (var i = entries.length - 1; i >= 0; i--) logList.appendChild(item(i));
+      byId('LogEmpty').hidden = entries.length > 0;
+      clearLogButton.hidden = entries.length === 0;
+      markShown();
+    }
+
+    // The newest entry that rolls the hoard in the window, or -1.
+    function shownIndex() {
+      for (var i = entries.length - 1; shown && i >= 0; i--) {
+        if (entries[i].seed === shown.seed && entries[i].type === shown.type) return i;
+      }
+      return -1;
+    }
+
+    function markShown() {
+      var index = shownIndex();
+      Array.prototype.forEach.call(logList.children, function (row) {
+        var button = row.firstChild;
+        if (Number(row.dataset.index) === index) button.setAttribute('aria-current', 'true');
+        else button.removeAttribute('aria-current');
+      });
+    }
+
+    function add(seed, type) {
+      entries.push({ seed: seed, type: type, name: '' });
+      save();
+      if (entries.length > MOST) {
+        entries.shift();
+        save();
+        render();
+        return;
+      }
+      logList.insertBefore(item(entries.length - 1), logList.firstChild);
+      byId('LogEmpty').hidden = true;
+      clearLogButton.hidden = false;
+      markShown();
+    }
+
+    function clear() {
+      if (!entries.length) return;
+      if (!window.confirm(fill(clearLogButton.dataset.confirm, { count: entries.length }))) return;
+      entries = [];
+      say('');
+      save();
+      render();
+      byId('LogTitle').focus();
+    }
+
+    function recordOf(entry, index) {
+      return { number: index + 1, seed: entry.seed, type: entry.type, name: entry.name };
+    }
+
+    clearLogButton.addEventListener('click', clear);
+    window.addEventListener('storage', function (event) {
+      if (ready && (event.key === KEY || event.key === null)) load();
+    });
+
+    return {
+      load: load,
+      add: add,
+      markShown: markShown,
+      records: function () { return entries.map(recordOf); },
+      // The hoard in the window as its entry, or as the first hoard of a
+      // link where the log has none.
+      recordsOfShown: function () {
+        if (!shown) return [];
+        var index = shownIndex();
+        return [index >= 0 ? recordOf(entries[index], index) : recordOf({ seed: shown.seed, type: shown.type, name: '' }, 0)];
+      }
+    };
+  })();
 
   function start() {
     var count = _gildmere_output_count();
@@ -239,12 +531,19 @@
     ready = true;
     rollButton.disabled = false;
     if (window.performance && performance.mark) performance.mark('gildmere-ready');
+    log.load();
     applyFragment();
   }
 
   rollButton.addEventListener('click', function () {
-    if (ready && !closed) press(selectedLetter());
+    if (!ready || closed) return;
+    var letter = selectedLetter();
+    if (press(letter)) log.add(shown.seed, letter);
   });
+  diceSwitch.addEventListener('change', describeShown);
+  splitCount.addEventListener('change', describeShown);
+  byId('CopyExportButton').addEventListener('click', copyExport);
+  byId('DownloadExportButton').addEventListener('click', downloadExport);
   // Like the window's, the roll button takes no focus from a click: the
   // focus stays where it was, and the next Enter does not roll again.
   rollButton.addEventListener('mousedown', function (event) { event.preventDefault(); });

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string_view>
+
+#include "web/page_binding.h"
+
+// The words of what the page has beside the window for the game master:
+// captions, accessible names and the patterns the script fills in. The page
+// writer puts each where the page names its key, "@T:KEY@", so that every
+// word of these controls stands here once.
+namespace gildmere::web {
+
+struct CompanionText {
+    std::string_view key;
+    std::string_view text;
+};
+
+// clang-format off
+inline constexpr CompanionText kCompanionTexts[] = {
+    {"TOOLS",           "About this hoard"},
+    {"DICE_SWITCH",     "Show the dice"},
+    {"DICE_TITLE",      "The dice as they fell"},
+    {"SPLIT_LABEL",     "Split among"},
+    {"SPLIT_NONE",      "nobody"},
+    {"SPLIT_TITLE",     "The party's shares"},
+    {"EXPORT_TITLE",    "Take it away"},
+    {"EXPORT_WHAT",     "Export"},
+    {"EXPORT_HOARD",    "this hoard"},
+    {"EXPORT_LOG",      "the evening's hoards"},
+    {"EXPORT_FORMAT",   "as"},
+    {"EXPORT_COPY",     "Copy"},
+    {"EXPORT_DOWNLOAD", "Download"},
+    {"LOG_TITLE",       "The evening's hoards"},
+    {"LOG_EMPTY",       "Each hoard you roll is kept here, in this browser, newest first."},
+    // {number}, {type} and {total} are the entry's.
+    {"LOG_ENTRY",       "Hoard {number}: type {type}, worth {total} gold"},
+    {"LOG_NAME_LABEL",  "Name of hoard {number}"},
+    {"LOG_NAME_HINT",   "name it"},
+    {"LOG_CLEAR",       "Clear the log"},
+    // {count} is how many hoards the log holds.
+    {"LOG_CLEAR_CONFIRM", "Clear all {count} hoards from the log? They cannot be brought back."},
+};
+// clang-format on
+
+// The most characters a hoard's name may have.
+inline constexpr int kMaxNameLength = 100;
+
+// The forms an export takes: the module's number for each, its caption,
+// and the file it downloads as.
+struct ExportFormat {
+    GildmereExportFormat format;
+    std::string_view caption;
+    std::string_view extension;
+    std::string_view mediaType;
+};
+
+inline constexpr ExportFormat kExportFormats[] = {
+    {kGildmereMarkdown, "Markdown", "md", "text/markdown"},
+    {kGildmereCsv, "CSV", "csv", "text/csv"},
+    {kGildmereJsonLines, "JSON Lines", "jsonl", "application/jsonl"},
+};
+
+} // namespace gildmere::web

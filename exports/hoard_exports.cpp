@@ -80,7 +80,7 @@ std::string markdownName(std::string_view name)
     for (const char c : name) {
         if (c == '\r' || c == '\n')
             text += ' ';
-        else if (std::string_view("\\`*_[]<>#|").find(c) != std::string_view::npos)
+        else if (std::string_view("\\`*_[]<>#|&").find(c) != std::string_view::npos)
             text.append(1, '\\').append(1, c);
         else
             text += c;

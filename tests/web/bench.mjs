@@ -35,9 +35,10 @@ console.log(`  ${'all'.padEnd(22)} ${String(raw).padStart(7)} B  ${String(total)
 const nativeDir = join(repo, 'build/web-bench');
 mkdirSync(nativeDir, { recursive: true });
 const native = join(nativeDir, 'native-presses');
-const sources = ['web/bench/native_presses.cpp', 'web/page_binding.cpp', 'web/roll_table.cpp',
-  'engine/treasure_type_table.cpp', 'gems/gem_catalogue.cpp', 'gems/gem_generation.cpp',
-  'art/art_objects.cpp', 'roll/treasure_roller.cpp', 'layout/window_layout.cpp'];
+// Every library the module links, whole, so that none is left out as they grow.
+const libraries = ['engine', 'gems', 'art', 'roll', 'layout', 'exports'].flatMap((dir) =>
+  readdirSync(join(repo, dir)).filter((name) => name.endsWith('.cpp')).map((name) => join(dir, name)));
+const sources = ['web/bench/native_presses.cpp', 'web/page_binding.cpp', 'web/roll_table.cpp', ...libraries];
 execFileSync('g++', ['-std=c++20', '-O3', '-DNDEBUG', '-I', repo, ...sources.map((s) => join(repo, s)), '-o', native]);
 
 const browser = await launch();

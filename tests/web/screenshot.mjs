@@ -1,6 +1,8 @@
-// Draws docs/web-screenshot.png: the page after the first roll of type A,
-// the pointer away from the window. Run: npm run screenshot (after
-// cmake --workflow --preset web).
+// Draws the page's pictures for the README: docs/web-screenshot.png, the
+// page after the first roll of type A, and docs/web-companion.png, the page
+// after an evening's first three hoards, one of them named, with the dice and
+// a split among three shown. The pointer stays away from the window.
+// Run: npm run screenshot (after cmake --workflow --preset web).
 import { join } from 'node:path';
 import { launch, repo, serve, siteDir, waitUntilReady } from './support.mjs';
 
@@ -13,6 +15,19 @@ try {
   await page.click('#RollButton');
   await page.mouse.move(1, 469);
   await page.screenshot({ path: join(repo, 'docs/web-screenshot.png') });
+
+  const evening = await browser.newPage({ viewport: { width: 560, height: 900 } });
+  await evening.goto(server.url);
+  await waitUntilReady(evening);
+  for (const letter of ['A', 'H', 'Z']) {
+    await evening.check(`#TreasureTypeRadioGroup input[value="${letter}"]`);
+    await evening.click('#RollButton');
+  }
+  await evening.fill('#LogList li:last-child input', 'goblin warren');
+  await evening.check('#DiceSwitch');
+  await evening.selectOption('#SplitCount', '3');
+  await evening.mouse.move(1, 1);
+  await evening.screenshot({ path: join(repo, 'docs/web-companion.png'), fullPage: true });
 } finally {
   await browser.close();
   await server.close();

@@ -417,13 +417,16 @@
 
     function item(index) {
       var entry = entries[index];
-      var number = index + 1;
-      var about = describe(entry.seed, entry.type, 0);
+      // Worked out once per entry: the list is drawn again whole when the
+      // oldest entry goes.
+      if (entry.total === undefined) {
+        var about = describe(entry.seed, entry.type, 0);
+        entry.total = about ? about.total : '?';
+      }
       var row = document.createElement('li');
       var button = document.createElement('button');
       button.type = 'button';
       button.className = 'entry';
-      button.textContent = fill(logList.dataset.entry, { number: number, type: entry.type, total: about ? about.total : '?' });
       button.addEventListener('click', function () {
         if (ready && !closed) replay(entry.seed, entry.type);
       });
@@ -434,14 +437,21 @@
       name.placeholder = logList.dataset.nameHint;
       name.autocomplete = 'off';
       name.spellcheck = false;
-      name.setAttribute('aria-label', fill(logList.dataset.nameLabel, { number: number }));
       name.addEventListener('input', function () {
         entry.name = name.value;
         save();
       });
-      row.dataset.index = index;
       row.append(button, name);
+      number(row, index);
       return row;
+    }
+
+    // Numbers a row as the entry at `index`: the oldest kept is hoard 1.
+    function number(row, index) {
+      var entry = entries[index];
+      row.dataset.index = index;
+      row.firstChild.textContent = fill(logList.dataset.entry, { number: index + 1, type: entry.type, total: entry.total });
+      row.lastChild.setAttribute('aria-label', fill(logList.dataset.nameLabel, { number: index + 1 }));
     }
 
     function render() {
@@ -471,13 +481,16 @@
 
     function add(seed, type) {
       entries.push({ seed: seed, type: type, name: '' });
-      save();
       if (entries.length > MOST) {
+        // The oldest goes and the rest move up a number; rows with their
+        // name boxes are dear to make, so they are kept.
         entries.shift();
-        save();
-        render();
-        return;
+        logList.lastChild.remove();
+        Array.prototype.forEach.call(logList.children, function (row) {
+          number(row, Number(row.dataset.index) - 1);
+        });
       }
+      save();
       logList.insertBefore(item(entries.length - 1), logList.firstChild);
       byId('LogEmpty').hidden = true;
       clearLogButton.hidden = false;

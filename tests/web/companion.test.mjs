@@ -486,6 +486,260 @@ describe('beside the window', { concurrency: false }, () => {
     await page.context().close();
   });
 
+  test('names stay through a reload and go into every export, read back by a CSV parser, cmark and JSON', async () => {
+    problems = [];
+    const letters = 'AJHQS';
+    const entries = evening(letters);
+    // Commas and quotes for CSV, Markdown's own characters, letters past
+    // ASCII, and no name at all.
+    const names = ['Ogre cave, "the big one"', '', 'Sir Ødegård’s «vault» 🐉', '*Lich* [tomb] <b>#1</b> \\ _x_ `y` | z',
+      'Mimic! 50% off; 1. 2. - + = ~'];
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+
+    // Nothing to export yet: one line says so.
+    for (const [what, status] of [['hoard', 'There is no hoard to export: roll one first.'],
+      ['log', 'The log is empty: roll a hoard first.']]) {
+      await page.selectOption('#ExportWhat', what);
+      await page.click('#CopyExportButton');
+      assert.equal(await page.textContent('#ExportStatus'), status);
+    }
+
+    for (const letter of letters) await press(page, letter);
+    for (const [i, name] of names.entries()) {
+      await page.fill(`input[aria-label="Name of hoard ${i + 1}"]`, name);
+      entries[i].name = name;
+    }
+    assert.equal(await stored(page), storeOf(entries));
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await listed(page), listing(entries, 4), 'after a reload');
+    // No more than 100 characters are taken.
+    await page.fill('input[aria-label="Name of hoard 2"]', '');
+    await page.type('input[aria-label="Name of hoard 2"]', 'y'.repeat(104));
+    assert.equal(JSON.parse((await stored(page)).split('\n')[1]).name, 'y'.repeat(100));
+    await page.fill('input[aria-label="Name of hoard 2"]', '');
+
+    // This hoard: the third.
+    await entryButton(page, 3).click();
+    const formats = await page.$$eval('#ExportFormat option', (options) => options.map((option) =>
+      ({ value: option.value, caption: option.textContent, extension: option.dataset.extension })));
+    assert.deepEqual(formats.map((format) => format.caption), ['Markdown', 'CSV', 'JSON Lines']);
+    const exported = {};
+    for (const [what, file, of] of [['hoard', 'gildmere-hoard-3-H', 'hoard 3'], ['log', 'gildmere-hoards', '5 hoards']]) {
+      await page.selectOption('#ExportWhat', what);
+      for (const format of formats) {
+        await page.selectOption('#ExportFormat', format.value);
+        const label = `${format.caption} of ${of}`;
+        await page.click('#CopyExportButton');
+        await page.waitForFunction((status) => document.getElementById('ExportStatus').textContent === status,
+          `Copied the ${label}.`);
+        const copied = Buffer.from(await page.evaluate(() => navigator.clipboard.readText()), 'utf8');
+        const [download] = await Promise.all([page.waitForEvent('download'), page.click('#DownloadExportButton')]);
+        const name = `${file}.${format.extension}`;
+        assert.equal(download.suggestedFilename(), name);
+        assert.equal(await page.textContent('#ExportStatus'), `Downloaded the ${label} as ${name}.`);
+        const bytes = readFileSync(await download.path());
+        assert.ok(bytes.equals(copied), `${label}: the clipboard holds what the download holds`);
+        exported[`${what} ${format.caption}`] = bytes.toString('utf8');
+      }
+    }
+    const chosen = { hoard: [entries[2]], log: entries };
+    const numberOf = (entry) => entries.indexOf(entry) + 1;
+
+    // CSV: as gildmere-roll writes it, with the names given and links to
+    // this page; its values add up to the hoards' worth.
+    const header = ['hoard', 'name', 'type', 'seed', 'item', 'what', 'count', 'value', 'line', 'link'];
+    const readCsv = (text) => {
+      assert.ok(text.endsWith('\r\n'));
+      const [head, ...rows] = parseCsv(text, { record_delimiter: '\r\n' });
+      assert.deepEqual(head, header);
+      return rows.map((row) => Object.fromEntries(header.map((column, i) => [column, row[i]])));
+    };
+    const cliRows = readCsv(rollCommand(['--csv', letters]));
+    for (const what of ['hoard', 'log']) {
+      const rows = readCsv(exported[`${what} CSV`]);
+      const numbers = chosen[what].map((entry) => String(numberOf(entry)));
+      assert.deepEqual(rows, cliRows.filter((row) => numbers.includes(row.hoard)).map((row) => {
+        const entry = entries[Number(row.hoard) - 1];
+        return { ...row, name: entry.name, link: replayLink(site.url, entry) };
+      }), `${what}: the rows of gildmere-roll --csv`);
+      for (const entry of chosen[what]) {
+        const { json } = entry;
+        const own = rows.filter((row) => row.hoard === String(numberOf(entry)));
+        const of = (item) => own.filter((row) => row.item === item);
+        const sum = (list) => list.reduce((total, row) => total + cents(row.value), 0);
+        assert.equal(sum(own), cents(json.total_value), `${what}: hoard ${numberOf(entry)} in all`);
+        assert.equal(sum(of('coins')), cents(json.coin_value));
+        assert.deepEqual(of('coins').map((row) => [row.what.toLowerCase(), Number(row.count)]),
+          Object.entries({ copper: json.copper, silver: json.silver, gold: json.gold, platinum: json.platinum })
+            .filter(([, count]) => count > 0));
+        assert.deepEqual(of('gem').map((row) => [row.what, cents(row.value) / 100, row.line]),
+          json.gems.map((gem) => [gem.stone, gem.value, gem.line]));
+        assert.equal(sum(of('gem')), cents(json.gem_value));
+        assert.deepEqual(of('art object').map((row) => [row.what, cents(row.value) / 100, row.line]),
+          json.art_objects.map((art) => [art.kind, art.value, art.line]));
+        assert.equal(sum(of('art object')), cents(json.art_value));
+        assert.deepEqual(of('magic items').map((row) => row.what), json.magic_items === 'No' ? [] : [json.magic_items]);
+        for (const row of own) {
+          assert.deepEqual([row.name, row.type, Number(row.seed), row.link],
+            [entry.name, json.type, json.seed, replayLink(site.url, entry)]);
+        }
+      }
+    }
+
+    // Markdown, as cmark reads it: the headings, lists, figures and links
+    // of gildmere-roll's, with the names given and links to this page.
+    const blocks = (list, at, named) => list.flatMap((entry) => markdownBlocks(numberOf(entry), entry.json,
+      named ? entry.name : '', entry.report.worth, replayLink(at, entry)));
+    assert.deepEqual(commonMark(rollCommand(['--markdown', letters])),
+      blocks(entries, 'https://gildmere.github.io/gildmere/', false), 'gildmere-roll --markdown');
+    for (const what of ['hoard', 'log']) {
+      assert.deepEqual(commonMark(exported[`${what} Markdown`]), blocks(chosen[what], site.url, true), what);
+    }
+
+    // JSON Lines: gildmere-roll's objects, but for the link and the name.
+    for (const what of ['hoard', 'log']) {
+      const text = exported[`${what} JSON Lines`];
+      assert.ok(text.endsWith('\n'));
+      const objects = text.slice(0, -1).split('\n').map((line) => JSON.parse(line));
+      assert.equal(objects.length, chosen[what].length);
+      objects.forEach((object, i) => {
+        const entry = chosen[what][i];
+        const { link, name, ...rest } = object;
+        const { link: cliLink, ...cli } = entry.json;
+        assert.deepEqual(rest, cli, `${what}: hoard ${numberOf(entry)}`);
+        assert.equal(link, replayLink(site.url, entry));
+        assert.equal(name, entry.name || undefined);
+      });
+    }
+    await page.context().close();
+  });
+
+  // BUG: the Markdown export escapes \ ` * _ [ ] < > # | in a name but not
+  // "&", so a name holding a named reference ("&amp;", "&copy;") reads as
+  // the character it names. (A numeric one is safe: its "#" is escaped.)
+  test('a name reads in the Markdown as it was typed, "&" too', { todo: 'the Markdown export lets "&" start a reference' }, async () => {
+    problems = [];
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    await press(page, 'Q');
+    const name = 'Fish &amp; chips &#42; &copy;';
+    await page.fill('input[aria-label="Name of hoard 1"]', name);
+    await page.click('#CopyExportButton');
+    await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');
+    const markdown = await page.evaluate(() => navigator.clipboard.readText());
+    assert.deepEqual(commonMark(markdown)[0], ['h2', `Hoard 1: type Q, ${name}`]);
+    await page.context().close();
+  });
+
+  test('axe-core finds no serious or critical fault with the log, the dice and the shares shown', async () => {
+    problems = [];
+    for (const viewport of [{ width: 800, height: 900 }, { width: 360, height: 640 }]) {
+      const page = await open(site.url, { bypassCSP: true, viewport, permissions: ['clipboard-read', 'clipboard-write'] });
+      // A message about a damaged line above the list too.
+      await page.evaluate(() => window.localStorage.setItem('gildmere-log /', '{"seed":1,"type":"A","name":"Cellar"}\n{'));
+      await page.reload();
+      await waitUntilReady(page);
+      for (const letter of 'AHQ') await press(page, letter);
+      await page.check('#DiceSwitch');
+      await page.selectOption('#SplitCount', '4');
+      await page.fill('input[aria-label="Name of hoard 3"]', 'The bridge');
+      await page.click('#CopyExportButton');
+      await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');
+      for (const id of ['LogMessage', 'DiceText', 'SplitText', 'ExportStatus']) {
+        assert.notEqual(await shownText(page, id) ?? '', '', id);
+      }
+      await page.addScriptTag({ path: axePath });
+      const result = await page.evaluate(() => window.axe.run(document));
+      const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+      assert.deepEqual(bad.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`), [],
+        `${viewport.width} pixels wide`);
+      await page.context().close();
+    }
+  });
+
+  test('the keyboard alone reaches and works every control beside the window', async () => {
+    problems = [];
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    const focused = () => page.evaluate(() => {
+      const el = document.activeElement;
+      return el.type === 'radio' ? `radio ${el.value}` : el.id || el.getAttribute('aria-label') || el.textContent;
+    });
+    const tab = async (to, keys = 'Tab') => {
+      await page.keyboard.press(keys);
+      assert.equal(await focused(), to, `${keys} to ${to}`);
+    };
+    const entries = evening('ABC');
+    const caption = (i) => listing(entries)[entries.length - 1 - i].entry;
+    // Three hoards, A, B and C, by Alt+R and the arrows.
+    assert.equal(await focused(), 'radio A');
+    await page.keyboard.press('Alt+r');
+    for (const letter of 'BC') {
+      await tab(`radio ${letter}`, 'ArrowRight');
+      await page.keyboard.press('Alt+r');
+    }
+    assert.deepEqual(await listed(page), listing(entries, 2));
+
+    for (const to of ['ArtListMemo', 'GemsListMemo', 'CloseButton', 'HoardLink', 'CopyLinkButton', 'DiceSwitch']) {
+      await tab(to);
+    }
+    await page.keyboard.press('Space');
+    assert.equal(await shownText(page, 'DiceText'), entries[2].report.dice);
+    await tab('SplitCount');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await page.inputValue('#SplitCount'), '2');
+    assert.equal(await shownText(page, 'SplitText'), reports('ABC', undefined, 2)[2].split);
+    await tab('DiceText');
+    await tab('SplitText');
+    await tab('DiceText', 'Shift+Tab');
+    await tab('SplitText');
+    await tab('ExportWhat');
+    await page.keyboard.press('ArrowDown');
+    await tab('ExportFormat');
+    await page.keyboard.press('ArrowDown');
+    await tab('CopyExportButton');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('ExportStatus').textContent === 'Copied the CSV of 3 hoards.');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    await tab('DownloadExportButton');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Space')]);
+    assert.equal(download.suggestedFilename(), 'gildmere-hoards.csv');
+    assert.equal(readFileSync(await download.path(), 'utf8'), copied);
+    assert.equal(parseCsv(copied, { columns: true }).at(-1).hoard, '3');
+
+    // The entries, newest first, each with its name.
+    await tab(caption(2));
+    await tab('Name of hoard 3');
+    await page.keyboard.type('Gate');
+    await tab(caption(1));
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await readHoard(page), oracle('AB')[1]);
+    assert.equal(await focused(), caption(1));
+    await tab('Name of hoard 3', 'Shift+Tab');
+    await tab(caption(1));
+    await tab('Name of hoard 2');
+    await page.keyboard.type('Moat');
+    await tab(caption(0));
+    await page.keyboard.press('Space');
+    assert.deepEqual(await readHoard(page), oracle('A')[0]);
+    await tab('Name of hoard 1');
+    entries[1].name = 'Moat';
+    entries[2].name = 'Gate';
+    assert.deepEqual(await listed(page), listing(entries, 0));
+    assert.equal(await stored(page), storeOf(entries));
+
+    await tab('ClearLogButton');
+    page.once('dialog', (dialog) => dialog.dismiss());
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await listed(page), listing(entries, 0));
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.keyboard.press('Space');
+    assert.deepEqual(await listed(page), []);
+    assert.equal(await focused(), 'LogTitle');
+    await page.context().close();
+  });
+
   test('a damaged stored log keeps every sound hoard, says so in one line and the page rolls on', async () => {
     problems = [];
     // Sound entries, as this page stores them.

@@ -740,6 +740,82 @@ describe('beside the window', { concurrency: false }, () => {
     await page.context().close();
   });
 
+  test('where the browser keeps or copies nothing, one line says so and the page goes on', async () => {
+    problems = [];
+    const entries = evening('AB');
+    const notKept = (why) => `This browser did not keep the log (${why}): the hoards listed go when the page closes.`;
+    const cases = [
+      {
+        what: 'storage refused, as with cookies blocked',
+        init: () => Object.defineProperty(window, 'localStorage', {
+          get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+        }),
+        atStart: 'This browser keeps no log for this page (SecurityError): hoards are listed until it closes.',
+        after: notKept('SecurityError'),
+      },
+      {
+        what: 'storage full',
+        // Other keys of this origin take all there is.
+        fill: () => {
+          for (let size = 1 << 22; size >= 1; size >>= 1) {
+            for (let i = 0; ; ++i) {
+              try {
+                window.localStorage.setItem(`other ${size} ${i}`, 'x'.repeat(size));
+              } catch {
+                break;
+              }
+            }
+          }
+        },
+        atStart: '',
+        after: notKept('QuotaExceededError'),
+      },
+    ];
+    for (const { what, init, fill, atStart, after } of cases) {
+      const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
+      if (init) await context.addInitScript(init);
+      const page = await newTab(context);
+      await page.goto(site.url);
+      await waitUntilReady(page);
+      if (fill) await page.evaluate(fill);
+      assert.equal(await page.textContent('#LogMessage'), atStart, what);
+      await press(page, 'A');
+      await press(page, 'B');
+      assert.equal(await page.textContent('#LogMessage'), after, what);
+      await page.fill('input[aria-label="Name of hoard 1"]', 'Kept a while');
+      entries[0].name = 'Kept a while';
+      assert.deepEqual(await listed(page), listing(entries, 1), what);
+      // The log still exports, from the page's own list.
+      await page.selectOption('#ExportWhat', 'log');
+      await page.selectOption('#ExportFormat', { label: 'JSON Lines' });
+      await page.click('#CopyExportButton');
+      await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');
+      const names = (await page.evaluate(() => navigator.clipboard.readText())).trim().split('\n')
+        .map((line) => JSON.parse(line).name);
+      assert.deepEqual(names, ['Kept a while', undefined], what);
+      await context.close();
+    }
+
+    // A browser that will not copy, or has no clipboard for a page (as over
+    // plain HTTP): Download gives the same.
+    for (const refuse of [
+      () => { navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')); },
+      () => Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined }),
+    ]) {
+      const context = await browser.newContext();
+      await context.addInitScript(refuse);
+      const page = await newTab(context);
+      await page.goto(site.url);
+      await waitUntilReady(page);
+      await press(page, 'A');
+      await page.click('#CopyExportButton');
+      await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');
+      assert.equal(await page.textContent('#ExportStatus'),
+        'This browser would not copy; Download gives the same text as a file.');
+      await context.close();
+    }
+  });
+
   test('a damaged stored log keeps every sound hoard, says so in one line and the page rolls on', async () => {
     problems = [];
     // Sound entries, as this page stores them.

@@ -436,6 +436,7 @@ describe('beside the window', { concurrency: false }, () => {
     const entries = evening(letters);
     const page = await open(site.url);
     for (const letter of letters) await press(page, letter);
+    await page.check('#DiceSwitch');
     const store = await stored(page);
     for (const index of [1, 3, 0, 4, 2]) {
       const entry = entries[index];
@@ -443,6 +444,7 @@ describe('beside the window', { concurrency: false }, () => {
       const what = `hoard ${index + 1}`;
       assert.deepEqual(await readHoard(page), oracle(entry.type, entry.seed)[0], what);
       assert.equal(await shownText(page, 'HoardWorth'), entry.report.worth, what);
+      assert.equal(await shownText(page, 'DiceText'), entry.report.dice, what);
       assert.equal(new URL(page.url()).hash, `#seed=${entry.seed}&presses=${entry.type}`, what);
       assert.deepEqual(await listed(page), listing(entries, index), what);
       assert.equal(await stored(page), store, what);
@@ -461,6 +463,11 @@ describe('beside the window', { concurrency: false }, () => {
     const page = await open(site.url);
     await press(page, 'A');
     await press(page, 'B');
+    // Another tab of the same browser follows.
+    const other = await newTab(page.context());
+    await other.goto(site.url);
+    await waitUntilReady(other);
+    assert.deepEqual(await listed(other), listing(entries));
     const asked = [];
     page.once('dialog', (dialog) => { asked.push(dialog.message()); dialog.dismiss(); });
     await page.click('#ClearLogButton');
@@ -476,6 +483,9 @@ describe('beside the window', { concurrency: false }, () => {
     assert.equal(await page.isVisible('#LogEmpty'), true);
     assert.equal(await page.isVisible('#ClearLogButton'), false);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'LogTitle');
+    await other.waitForFunction(() => document.querySelectorAll('#LogList > li').length === 0);
+    assert.equal(await other.isVisible('#LogEmpty'), true);
+    await other.close();
     // The hoard on screen stays; the log is gone for good.
     assert.deepEqual(await readHoard(page), oracle('AB')[1]);
     await page.reload();

@@ -12,15 +12,10 @@ import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { parse as parseCsv } from 'csv-parse/sync';
-import { gildmereRoll, launch, onProblem, oracle, press, readHoard, rollArguments, rollCommand, serve, siteDir,
-  testSiteDir, waitUntilReady } from './support.mjs';
+import { gildmereRoll, hoards, launch, onProblem, oracle, press, readHoard, rollArguments, rollCommand, serve,
+  siteDir, testSiteDir, waitUntilReady } from './support.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-
-// Each hoard gildmere-roll rolls for `letters`, as its --json prints it.
-function hoards(letters, seed) {
-  return rollCommand(['--json', ...rollArguments(letters, seed)]).trim().split('\n').map((line) => JSON.parse(line));
-}
 
 // Each roll of gildmere-roll's report with its draws (and with `split`, its
 // shares): the worth line, the total in gold, and the draws and shares each

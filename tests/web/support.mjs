@@ -24,19 +24,21 @@ export function rollArguments(letters, seed) {
   return [...(seed === undefined ? [] : ['--seed', String(seed)]), ...letters.match(/.{1,1000}/g)];
 }
 
+// Each hoard gildmere-roll rolls for `letters`, as its --json prints it.
+export function hoards(letters, seed) {
+  return rollCommand(['--json', ...rollArguments(letters, seed)]).trim().split('\n').map((line) => JSON.parse(line));
+}
+
 // The hoards gildmere-roll rolls for `letters`, as the window shows them.
 export function oracle(letters, seed) {
   const count = (n) => (n === 0 ? ' ' : String(n));
-  return rollCommand(['--json', ...rollArguments(letters, seed)]).trim().split('\n').map((line) => {
-    const roll = JSON.parse(line);
-    return {
-      fields: [roll.copper, roll.silver, roll.gold, roll.platinum, roll.gem_count, roll.art_count]
-        .map(count).concat(roll.magic_items),
-      gems: roll.gems.map((gem) => gem.line),
-      art: roll.art_objects.map((art) => art.line),
-      selected: roll.type,
-    };
-  });
+  return hoards(letters, seed).map((roll) => ({
+    fields: [roll.copper, roll.silver, roll.gold, roll.platinum, roll.gem_count, roll.art_count]
+      .map(count).concat(roll.magic_items),
+    gems: roll.gems.map((gem) => gem.line),
+    art: roll.art_objects.map((art) => art.line),
+    selected: roll.type,
+  }));
 }
 
 const types = {

@@ -8,8 +8,9 @@
 import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parse as parseCsv } from 'csv-parse/sync';
 import { gildmereRoll, hoards, launch, onProblem, oracle, press, readHoard, rollArguments, rollCommand, serve,
@@ -422,6 +423,43 @@ describe('beside the window', { concurrency: false }, () => {
       await first.close();
       await second?.close();
       await own.close();
+    }
+  });
+
+  test('two copies under two paths of one host keep a log each', async () => {
+    problems = [];
+    const work = mkdtempSync(join(tmpdir(), 'gildmere-logs-'));
+    for (const path of ['a', 'b']) cpSync(siteDir, join(work, path), { recursive: true });
+    const server = await serve(work);
+    const context = await browser.newContext();
+    try {
+      const tabs = {};
+      for (const path of ['a', 'b']) {
+        tabs[path] = await newTab(context);
+        await tabs[path].goto(`${server.url}${path}/`);
+        await waitUntilReady(tabs[path]);
+      }
+      await press(tabs.a, 'A');
+      await press(tabs.b, 'H');
+      await press(tabs.b, 'Q');
+      const a = evening('A');
+      const b = evening('HQ');
+      for (const [path, entries] of [['a', a], ['b', b]]) {
+        await tabs[path].reload();
+        await waitUntilReady(tabs[path]);
+        assert.deepEqual(await listed(tabs[path]), listing(entries, entries.length - 1), `/${path}/`);
+        assert.equal(await stored(tabs[path]), storeOf(entries), `/${path}/`);
+      }
+      // Clearing one leaves the other.
+      tabs.a.once('dialog', (dialog) => dialog.accept());
+      await tabs.a.click('#ClearLogButton');
+      await tabs.b.reload();
+      await waitUntilReady(tabs.b);
+      assert.deepEqual(await listed(tabs.b), listing(b, 1));
+    } finally {
+      await context.close();
+      await server.close();
+      rmSync(work, { recursive: true, force: true });
     }
   });
 

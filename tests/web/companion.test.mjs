@@ -658,10 +658,12 @@ describe('beside the window', { concurrency: false }, () => {
     await page.context().close();
   });
 
-  // BUG: the Markdown export escapes \ ` * _ [ ] < > # | in a name but not
-  // "&", so a name holding a named reference ("&amp;", "&copy;") reads as
-  // the character it names. (A numeric one is safe: its "#" is escaped.)
-  test('a name reads in the Markdown as it was typed, "&" too', { todo: 'the Markdown export lets "&" start a reference' }, async () => {
+  // KNOWN FAULT, marked todo until it is mended (then drop the mark): the
+  // Markdown export escapes \ ` * _ [ ] < > # | in a name but not "&", so
+  // a name holding a named reference ("&amp;", "&copy;") reads as the
+  // character it names. (A numeric one is safe: its "#" is escaped.)
+  test('a name reads in the Markdown as it was typed, "&" too',
+    { todo: 'the Markdown export lets "&" in a name start a reference' }, async () => {
     problems = [];
     const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
     await press(page, 'Q');
@@ -842,7 +844,9 @@ describe('beside the window', { concurrency: false }, () => {
     // A browser that will not copy, or has no clipboard for a page (as over
     // plain HTTP): Download gives the same.
     for (const refuse of [
-      () => { navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')); },
+      () => {
+        navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+      },
       () => Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined }),
     ]) {
       const context = await browser.newContext();

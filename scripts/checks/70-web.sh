@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser page (cmake --workflow --preset web) and drives it in
 # Debian's Chromium with Playwright: the hoards against gildmere-roll, links,
-# bad links, offline use, the error report, keyboard use and axe-core.
+# bad links, offline use, the error report, keyboard use and axe-core; the
+# worth, dice, shares, log and exports beside the window, the exports read
+# back by csv-parse and Debian's cmark.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -10,7 +12,7 @@ fail() {
     echo "70-web: FAILED: $*" >&2
     exit 1
 }
-for tool in emcc node npm chromium convert; do
+for tool in emcc node npm chromium convert cmark; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
 done
 
@@ -30,7 +32,7 @@ if [[ ! -x build/release/cli/gildmere-roll ]]; then
 fi
 cmake --build build/release --target gildmere-roll >/dev/null
 
-echo "-- Playwright and axe-core, as the lock file pins them"
+echo "-- Playwright, axe-core and csv-parse, as the lock file pins them"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci in tests/web failed"
 
 echo "-- The page in Chromium"

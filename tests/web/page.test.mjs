@@ -14,28 +14,10 @@ import { appendFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileS
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fieldIds, launch, readHoard, repo, serve, siteDir, testSiteDir, waitUntilReady } from './support.mjs';
+import { fieldIds, gildmereRoll, launch, onProblem, oracle, press, readHoard, repo, serve, siteDir, testSiteDir,
+  waitUntilReady } from './support.mjs';
 
-const gildmereRoll = process.env.GILDMERE_ROLL ?? join(repo, 'build/release/cli/gildmere-roll');
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-
-// The hoards gildmere-roll rolls for `letters`, as the window shows them.
-function oracle(letters, seed) {
-  // It takes at most 1000 letters an argument.
-  const args = ['--json', ...(seed === undefined ? [] : ['--seed', String(seed)]), ...letters.match(/.{1,1000}/g)];
-  const out = execFileSync(gildmereRoll, args, { encoding: 'utf8', maxBuffer: 256 << 20 });
-  const count = (n) => (n === 0 ? ' ' : String(n));
-  return out.trim().split('\n').map((line) => {
-    const roll = JSON.parse(line);
-    return {
-      fields: [roll.copper, roll.silver, roll.gold, roll.platinum, roll.gem_count, roll.art_count]
-        .map(count).concat(roll.magic_items),
-      gems: roll.gems.map((gem) => gem.line),
-      art: roll.art_objects.map((art) => art.line),
-      selected: roll.type,
-    };
-  });
-}
 
 const emptyWindow = { fields: fieldIds.map(() => ''), gems: [], art: [], selected: 'A' };
 
@@ -68,10 +50,7 @@ afterEach(() => {
 async function newTab(context) {
   problems = problems ?? [];
   const page = await context.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+  onProblem(page, (problem) => problems.push(problem));
   return page;
 }
 
@@ -81,11 +60,6 @@ async function open(url, options = {}) {
   await page.goto(url);
   await waitUntilReady(page);
   return page;
-}
-
-async function press(page, letter) {
-  await page.check(`#TreasureTypeRadioGroup input[value="${letter}"]`);
-  await page.click('#RollButton');
 }
 
 // A later build of the site: index.html, the script, the style and the

@@ -1,5 +1,7 @@
 // What the browser tests and the benchmark share: a static server for a
-// built site on 127.0.0.1, Debian's Chromium, and the page's controls.
+// built site on 127.0.0.1, Debian's Chromium, the page's controls, and
+// gildmere-roll as the oracle.
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -9,6 +11,35 @@ import { chromium } from 'playwright-core';
 export const repo = resolve(fileURLToPath(import.meta.url), '../../..');
 export const siteDir = process.env.GILDMERE_SITE ?? join(repo, 'build/web/site');
 export const testSiteDir = process.env.GILDMERE_TEST_SITE ?? join(repo, 'build/web/test-site');
+export const gildmereRoll = process.env.GILDMERE_ROLL ?? join(repo, 'build/release/cli/gildmere-roll');
+
+// What gildmere-roll prints for `args`.
+export function rollCommand(args) {
+  return execFileSync(gildmereRoll, args, { encoding: 'utf8', maxBuffer: 256 << 20 });
+}
+
+// The arguments that roll `letters` from `seed` (from 0 when undefined): at
+// most 1000 letters an argument.
+export function rollArguments(letters, seed) {
+  return [...(seed === undefined ? [] : ['--seed', String(seed)]), ...letters.match(/.{1,1000}/g)];
+}
+
+// Each hoard gildmere-roll rolls for `letters`, as its --json prints it.
+export function hoards(letters, seed) {
+  return rollCommand(['--json', ...rollArguments(letters, seed)]).trim().split('\n').map((line) => JSON.parse(line));
+}
+
+// The hoards gildmere-roll rolls for `letters`, as the window shows them.
+export function oracle(letters, seed) {
+  const count = (n) => (n === 0 ? ' ' : String(n));
+  return hoards(letters, seed).map((roll) => ({
+    fields: [roll.copper, roll.silver, roll.gold, roll.platinum, roll.gem_count, roll.art_count]
+      .map(count).concat(roll.magic_items),
+    gems: roll.gems.map((gem) => gem.line),
+    art: roll.art_objects.map((art) => art.line),
+    selected: roll.type,
+  }));
+}
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -86,6 +117,20 @@ export function readHoard(page) {
       selected: document.querySelector('#TreasureTypeRadioGroup input:checked').value,
     };
   }, fieldIds);
+}
+
+// One press of Roll Treasure with `letter` selected.
+export async function press(page, letter) {
+  await page.check(`#TreasureTypeRadioGroup input[value="${letter}"]`);
+  await page.click('#RollButton');
+}
+
+// Hands `report` each console error and uncaught exception of `page`.
+export function onProblem(page, report) {
+  page.on('console', (message) => {
+    if (message.type() === 'error') report(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => report(`uncaught: ${error.message}`));
 }
 
 export async function waitUntilReady(page) {

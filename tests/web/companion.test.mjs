@@ -1,0 +1,926 @@
+// What the page has beside the window for the game master, in Debian's
+// Chromium against gildmere-roll: the worth, the dice and the party's shares
+// of the hoard on screen; the evening's log, kept in the browser through
+// reloads, other tabs, a closed browser, no network and damaged storage; the
+// names given there; and the exports, read back by real parsers.
+// Run: npm test (after cmake --workflow --preset web and a release build of
+// gildmere-roll).
+import { after, afterEach, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { parse as parseCsv } from 'csv-parse/sync';
+import { gildmereRoll, hoards, launch, onProblem, oracle, press, readHoard, rollArguments, rollCommand, serve,
+  siteDir, testSiteDir, waitUntilReady } from './support.mjs';
+
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// Each roll of gildmere-roll's report with its draws (and with `split`, its
+// shares): the worth line, the total in gold, and the draws and shares each
+// as the page shows them, every line without the report's indent.
+function reports(letters, seed, split) {
+  const args = ['--trace', ...(split ? ['--split', String(split)] : []), ...rollArguments(letters, seed)];
+  const unindented = (lines, indent) => lines.map((line) => {
+    assert.ok(line.startsWith(' '.repeat(indent)), line);
+    return `${line.slice(indent)}\n`;
+  }).join('');
+  return rollCommand(args).split(/^Roll \d+: type [A-Z]\n/m).slice(1).map((block) => {
+    const lines = block.split('\n').filter((line) => line !== '');
+    assert.equal(lines[0], '  Draws:');
+    const hoardAt = lines.findIndex((line, i) => i > 0 && !line.startsWith('    '));
+    const worth = lines.find((line) => line.startsWith('  Worth in gold: ')).slice(2);
+    const splitAt = lines.findIndex((line) => line.startsWith('  Split among '));
+    return {
+      worth,
+      total: /, total (\S+)$/.exec(worth)[1],
+      dice: unindented(lines.slice(1, hoardAt), 4),
+      split: splitAt < 0 ? '' : unindented(lines.slice(splitAt), 2),
+    };
+  });
+}
+
+// The hoards of a run of presses as the log keeps them, oldest first: what
+// rolls each again, its total, and gildmere-roll's record of it.
+function evening(letters, seed) {
+  const json = hoards(letters, seed);
+  const text = reports(letters, seed);
+  return json.map((hoard, i) => ({ seed: hoard.seed, type: hoard.type, name: '', total: text[i].total, json: hoard,
+    report: text[i] }));
+}
+
+// The log as the page should list it, newest first.
+function listing(entries, current = -1) {
+  return entries.map((entry, i) => ({
+    entry: `Hoard ${i + 1}: type ${entry.type}, worth ${entry.total} gold`,
+    name: entry.name,
+    label: `Name of hoard ${i + 1}`,
+    current: i === current,
+  })).reverse();
+}
+
+// The log as the page lists it, newest first.
+function listed(page) {
+  return page.$$eval('#LogList > li', (rows) => rows.map((row) => {
+    const button = row.querySelector('button.entry');
+    const name = row.querySelector('input');
+    return {
+      entry: button.textContent,
+      name: name.value,
+      label: name.getAttribute('aria-label'),
+      current: button.getAttribute('aria-current') === 'true',
+    };
+  }));
+}
+
+// The log as the browser stores it: one object a line, oldest first.
+const storeOf = (entries) => entries.map(({ seed, type, name }) => JSON.stringify({ seed, type, name })).join('\n');
+
+function stored(page) {
+  return page.evaluate(() => window.localStorage.getItem(`gildmere-log ${window.location.pathname}`));
+}
+
+function entryButton(page, number) {
+  return page.locator('#LogList button.entry', { hasText: new RegExp(`^Hoard ${number}: `) });
+}
+
+// The page's address with the fragment that rolls a hoard again.
+const replayLink = (site, hoard) => `${site}#seed=${hoard.seed}&presses=${hoard.type}`;
+
+// Gold as a number of hundredths, so that sums stay whole.
+const cents = (gold) => Math.round(Number(gold) * 100);
+
+// The blocks of a CommonMark document as `cmark -t xml` reads them: headings,
+// lists (each item's text), paragraphs (their text, strong text and links).
+function commonMark(markdown) {
+  const xml = execFileSync('cmark', ['-t', 'xml'], { input: markdown, encoding: 'utf8' });
+  const root = { tag: 'root', attributes: {}, children: [] };
+  const open = [root];
+  const entity = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
+  const unescape = (text) => text.replace(/&(#x[0-9a-f]+|#\d+|\w+);/gi, (whole, name) => (name[0] === '#'
+    ? String.fromCodePoint(Number(name[1] === 'x' ? `0${name.slice(1)}` : name.slice(1))) : entity[name]));
+  const body = xml.replace(/^<\?xml[^>]*>\s*<!DOCTYPE[^>]*>\s*/, '');
+  for (const [, closing, tag, attributes, empty, text] of body.matchAll(/<(\/?)([\w:]+)([^>]*?)(\/?)>|([^<]+)/g)) {
+    const parent = open.at(-1);
+    if (text !== undefined) {
+      if (parent.tag === 'text' || parent.tag === 'code') parent.children.push(unescape(text));
+    } else if (closing) {
+      assert.equal(open.pop().tag, tag);
+    } else {
+      const node = { tag, attributes: {}, children: [] };
+      for (const [, key, value] of attributes.matchAll(/([\w:]+)="([^"]*)"/g)) node.attributes[key] = unescape(value);
+      parent.children.push(node);
+      if (!empty) open.push(node);
+    }
+  }
+  const plain = (node) => (typeof node === 'string' ? node
+    : node.tag === 'softbreak' ? ' ' : node.children.map(plain).join(''));
+  const [document] = root.children;
+  return document.children.map((block) => {
+    switch (block.tag) {
+      case 'heading': return [`h${block.attributes.level}`, plain(block)];
+      case 'list': return ['list', block.children.map(plain)];
+      case 'paragraph': return ['paragraph', block.children.map((inline) => (inline.tag === 'link'
+        ? { link: inline.attributes.destination, text: plain(inline) }
+        : inline.tag === 'strong' ? { strong: plain(inline) } : plain(inline)))];
+      default: return [block.tag, plain(block)];
+    }
+  });
+}
+
+// A hoard as its Markdown should read, from gildmere-roll's record of it.
+function markdownBlocks(number, hoard, name, worth, link) {
+  const blocks = [
+    ['h2', `Hoard ${number}: type ${hoard.type}${name ? `, ${name}` : ''}`],
+    ['list', [`Copper: ${hoard.copper}`, `Silver: ${hoard.silver}`, `Gold: ${hoard.gold}`,
+      `Platinum: ${hoard.platinum}`, `Gems: ${hoard.gem_count}`, `Art objects: ${hoard.art_count}`,
+      `Magic items: ${hoard.magic_items}`]],
+  ];
+  if (hoard.gems.length) {
+    blocks.push(['h3', `Gems, worth ${hoard.gem_value} gold`], ['list', hoard.gems.map((gem) => gem.line)]);
+  }
+  if (hoard.art_objects.length) {
+    blocks.push(['h3', `Art objects, worth ${hoard.art_value} gold`],
+      ['list', hoard.art_objects.map((art) => art.line)]);
+  }
+  blocks.push(['paragraph', [{ strong: worth }]], ['paragraph', [{ link, text: 'Roll this hoard again' }]]);
+  return blocks;
+}
+
+let browser;
+let site;
+let testSite;
+let problems; // console errors and uncaught exceptions of the current test's pages
+
+before(async () => {
+  for (const needed of [gildmereRoll, join(siteDir, 'index.html'), join(testSiteDir, 'index.html')]) {
+    assert.ok(existsSync(needed), `${needed} is missing: build the release and web presets first`);
+  }
+  browser = await launch();
+  site = await serve(siteDir);
+  testSite = await serve(testSiteDir);
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+  await testSite?.close();
+});
+
+afterEach(() => {
+  assert.deepEqual(problems, [], 'the page reported errors');
+});
+
+async function newTab(context) {
+  problems = problems ?? [];
+  const page = await context.newPage();
+  onProblem(page, (problem) => problems.push(problem));
+  return page;
+}
+
+async function open(url, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 900 }, ...options });
+  const page = await newTab(context);
+  await page.goto(url);
+  await waitUntilReady(page);
+  return page;
+}
+
+// Follows a link in the tab, as pasting it into the address bar does.
+async function follow(page, hoard) {
+  const fragment = `#seed=${hoard.seed}&presses=${hoard.type}`;
+  await page.evaluate((hash) => { window.location.hash = hash; }, fragment);
+  await page.waitForFunction((href) => document.getElementById('HoardLink').getAttribute('href') === href, fragment);
+}
+
+const shownText = (page, id) => page.evaluate((which) => {
+  const element = document.getElementById(which);
+  return element.closest('[hidden]') ? null : element.textContent;
+}, id);
+
+describe('beside the window', { concurrency: false }, () => {
+  test('the worth, the dice and the shares of each hoard are gildmere-roll\'s', async () => {
+    problems = [];
+    const page = await open(site.url);
+    // Nothing to say before a hoard, whatever is asked for.
+    await page.check('#DiceSwitch');
+    await page.selectOption('#SplitCount', '5');
+    for (const id of ['HoardWorth', 'DiceText', 'SplitText']) assert.equal(await shownText(page, id), null, id);
+
+    // Hoards with and without gems and art objects, worth whole gold and
+    // not (copper and silver only), magic items only.
+    const letters = 'AJOHPQZCUSKWB';
+    const expected = reports(letters, undefined, 5);
+    for (let i = 0; i < letters.length; ++i) {
+      await press(page, letters[i]);
+      const what = `press ${i + 1} (${letters[i]})`;
+      assert.equal(await shownText(page, 'HoardWorth'), expected[i].worth, what);
+      assert.equal(await shownText(page, 'DiceText'), expected[i].dice, what);
+      assert.equal(await shownText(page, 'SplitText'), expected[i].split, what);
+    }
+    assert.ok(expected.some((hoard) => hoard.worth.includes('.')), 'no hoard worth part of a gold piece');
+
+    // The choices apply to the hoard on screen at once.
+    const last = { seed: hoards(letters).at(-1).seed, type: letters.at(-1) };
+    await page.selectOption('#SplitCount', '12');
+    assert.equal(await shownText(page, 'SplitText'), reports(last.type, last.seed, 12)[0].split);
+    await page.selectOption('#SplitCount', '0');
+    assert.equal(await shownText(page, 'SplitText'), null);
+    await page.uncheck('#DiceSwitch');
+    assert.equal(await shownText(page, 'DiceText'), null);
+    assert.equal(await shownText(page, 'HoardWorth'), expected.at(-1).worth);
+
+    // A link's hoard, the last of its presses.
+    await page.check('#DiceSwitch');
+    await page.evaluate(() => { window.location.hash = 'seed=4294967295&presses=HQZ'; });
+    const linked = reports('HQZ', 4294967295).at(-1);
+    await page.waitForFunction((worth) => document.getElementById('HoardWorth').textContent === worth, linked.worth);
+    assert.equal(await shownText(page, 'DiceText'), linked.dice);
+    await page.context().close();
+
+    // A roll that fails shows no worth, dice or shares, and adds nothing to
+    // the log; the next one shows them again. (The test site's row B fails.)
+    const broken = await open(testSite.url);
+    await broken.check('#DiceSwitch');
+    await broken.selectOption('#SplitCount', '2');
+    await press(broken, 'A');
+    const first = reports('A', undefined, 2)[0];
+    assert.equal(await shownText(broken, 'HoardWorth'), first.worth);
+    await press(broken, 'B');
+    await broken.locator('#ErrorDialog').waitFor();
+    for (const id of ['HoardWorth', 'DiceText', 'SplitText']) assert.equal(await shownText(broken, id), null, id);
+    assert.deepEqual(await listed(broken), listing([{ type: 'A', total: first.total, name: '' }]));
+    await broken.click('#ErrorOkButton');
+    await press(broken, 'A');
+    assert.notEqual(await shownText(broken, 'HoardWorth'), null);
+    assert.notEqual(await shownText(broken, 'SplitText'), null);
+    assert.equal((await listed(broken)).length, 2);
+    await broken.context().close();
+  });
+
+  test('the shares come out as worked by hand, and as gildmere-roll has them', async () => {
+    problems = [];
+    const gem = {
+      garnet1000: '» Garnet which is a deep red to violet crystal precious stone worth 1000 gold.',
+      spinel: '» Spinel which is a red, red-brown, green or deep blue precious stone worth 1000 gold.',
+      garnet250: '» Garnet which is a deep red to violet crystal precious stone worth 250 gold.',
+      sardonyx: '» Sardonyx which is a red and white banded semi-precious stone worth 100 gold.',
+      pearl: '» Pearl which is a pure white, rose or black fancy stone worth 90 gold.',
+      rhodochrosite: '» Rhodochrosite which is a light pink ornamental stone worth 50 gold.',
+      jade: '» Jade which is a light to dark green or white fancy stone worth 50 gold.',
+      bloodstone: '» Bloodstone which is a dark grey, red flecked semi-precious stone worth 35 gold.',
+      mossAgate: '» Moss Agate which is a pink, yellow-white, gray-green moss-like marked ornamental stone worth 20 gold.',
+      eyeAgate: '» Eye Agate which is a gray, white, brown, blue and green circled ornamental stone worth 8 gold.',
+      onyx: '» Onyx which is a black, white or banded semi-precious stone worth 75 gold.',
+    };
+    const coinsOnly = (from, to, worth) => Array.from({ length: to - from + 1 },
+      (_, i) => `  Share ${from + i}, worth ${worth} gold: coins only`);
+    const cases = [
+      {
+        what: 'coins that divide: 300 copper, 100 silver, 600 gold, 400 platinum among 4',
+        seed: 2765782946, type: 'Z', shares: 4,
+        text: ['Split among 4:',
+          '  Coins for each share: 75 copper, 25 silver, 150 gold, 100 platinum',
+          '  Coins left over: none',
+          // 0.75 + 2.50 + 150 + 500
+          ...coinsOnly(1, 4, '653.25')],
+      },
+      {
+        what: 'coins that do not divide: 13 copper between 2',
+        seed: 3544126525, type: 'J', shares: 2,
+        text: ['Split among 2:', '  Coins for each share: 6 copper', '  Coins left over: 1 copper',
+          ...coinsOnly(1, 2, '0.06')],
+      },
+      {
+        what: 'one gem among three, no coins',
+        seed: 2007203581, type: 'Q', shares: 3,
+        text: ['Split among 3:', '  Coins for each share: none', '  Coins left over: none',
+          '  Share 1, worth 8 gold:', `    ${gem.eyeAgate}`, ...coinsOnly(2, 3, '0')],
+      },
+      {
+        what: 'one gem and 100 platinum among the most, 12',
+        seed: 669777574, type: 'C', shares: 12,
+        // 8 platinum each is 40 gold; 4 platinum left.
+        text: ['Split among 12:', '  Coins for each share: 8 platinum', '  Coins left over: 4 platinum',
+          '  Share 1, worth 115 gold:', `    ${gem.onyx}`, ...coinsOnly(2, 12, '40')],
+      },
+      {
+        // Worth 1600, 800, 600, 300, 100, 100, 90, 80, 30, 20: after the four
+        // largest each goes to the poorest share.
+        what: 'ten art objects among 4',
+        seed: 468379797, type: 'A', shares: 4,
+        text: ['Split among 4:', '  Coins for each share: none', '  Coins left over: none',
+          '  Share 1, worth 1600 gold:', '    » Crown worth 1600 gold.',
+          '  Share 2, worth 800 gold:', '    » Statuette worth 800 gold.',
+          // 600, then Wine at 600 against 670 on share 4, then Talisman at 630
+          '  Share 3, worth 650 gold:', '    » Orb worth 600 gold.', '    » Wine worth 30 gold.',
+          '    » Talisman worth 20 gold.',
+          // 300 + 100 + 100 + 90 + 80: each while it stayed below 600
+          '  Share 4, worth 670 gold:', '    » Goblet worth 300 gold.', '    » Medallion worth 100 gold.',
+          '    » Cameo worth 100 gold.', '    » Chain worth 90 gold.', '    » Statuette worth 80 gold.'],
+      },
+      {
+        // Three worth 1000 (two gems, then the Crown) go one to each share,
+        // all equal: the gems first, each to the lowest-numbered. Coins are
+        // 333 copper and 333 gold each, 336.33 gold.
+        what: 'ties: equal values and equal shares, 10 gems and 3 art objects among 3',
+        seed: 0, type: 'A', shares: 3,
+        text: ['Split among 3:', '  Coins for each share: 333 copper, 333 gold',
+          '  Coins left over: 1 copper, 1 gold',
+          // Garnet 1000, then the Talisman 900 on a three-way tie
+          '  Share 1, worth 2236.33 gold:', `    ${gem.garnet1000}`, '    » Talisman worth 900 gold.',
+          // Spinel 1000, Garnet 250, then the first Rhodochrosite (1586.33
+          // against 1596.33) and the Jade (1636.33 against 1646.33)
+          '  Share 2, worth 1686.33 gold:', `    ${gem.spinel}`, `    ${gem.garnet250}`,
+          `    ${gem.rhodochrosite}`, `    ${gem.jade}`,
+          // Crown 1000, Sardonyx, Pearl, Painting, the second Rhodochrosite,
+          // Bloodstone and Moss Agate; gems listed before art objects
+          '  Share 3, worth 1701.33 gold:', `    ${gem.sardonyx}`, `    ${gem.pearl}`, `    ${gem.rhodochrosite}`,
+          `    ${gem.bloodstone}`, `    ${gem.mossAgate}`, '    » Crown worth 1000 gold.',
+          '    » Painting worth 70 gold.'],
+      },
+    ];
+    const page = await open(site.url);
+    for (const { what, seed, type, shares, text } of cases) {
+      const byHand = text.map((line) => `${line}\n`).join('');
+      const cli = reports(type, seed, shares)[0].split;
+      assert.equal(cli, byHand, `gildmere-roll: ${what}`);
+      await follow(page, { seed, type });
+      await page.selectOption('#SplitCount', String(shares));
+      assert.equal(await shownText(page, 'SplitText'), byHand, `the page: ${what}`);
+      await page.selectOption('#SplitCount', '0');
+    }
+    await page.context().close();
+  });
+
+  test('the log keeps each press through a reload, other tabs, a closed browser and no network', async () => {
+    problems = [];
+    const own = await serve(siteDir);
+    const letters = 'AHQZC';
+    const entries = evening(letters);
+    const first = await browser.newContext({ viewport: { width: 800, height: 900 } });
+    let second;
+    try {
+      const page = await newTab(first);
+      await page.goto(own.url);
+      await waitUntilReady(page);
+      assert.deepEqual(await listed(page), []);
+      assert.equal(await page.isVisible('#LogEmpty'), true);
+      assert.equal(await page.isVisible('#ClearLogButton'), false);
+      for (const letter of letters) await press(page, letter);
+      assert.deepEqual(await listed(page), listing(entries, 4));
+      assert.equal(await stored(page), storeOf(entries));
+      assert.equal(await page.isVisible('#LogEmpty'), false);
+      // A link rolls a hoard without adding it.
+      await follow(page, entries[1]);
+      assert.deepEqual(await listed(page), listing(entries, 1));
+
+      await page.reload();
+      await waitUntilReady(page);
+      assert.deepEqual(await listed(page), listing(entries, 1), 'after a reload');
+
+      // Another tab lists the same, and each follows what the other does.
+      const other = await newTab(first);
+      await other.goto(own.url);
+      await waitUntilReady(other);
+      assert.deepEqual(await listed(other), listing(entries));
+      await press(page, 'K');
+      entries.push(...evening('HK', entries[1].seed).slice(1));
+      await other.waitForFunction((count) => document.querySelectorAll('#LogList > li').length === count, 6);
+      assert.deepEqual(await listed(other), listing(entries));
+      await other.fill('input[aria-label="Name of hoard 2"]', 'The troll bridge');
+      entries[1].name = 'The troll bridge';
+      await page.waitForFunction(() => document.querySelector('#LogList input[aria-label="Name of hoard 2"]').value !== '');
+      assert.deepEqual(await listed(page), listing(entries, 5));
+      assert.equal(await stored(page), storeOf(entries));
+
+      // The browser closed and opened again, with what it had stored.
+      const state = await first.storageState();
+      await first.close();
+      second = await browser.newContext({ viewport: { width: 800, height: 900 }, storageState: state });
+      const again = await newTab(second);
+      await again.goto(own.url);
+      await waitUntilReady(again);
+      assert.deepEqual(await listed(again), listing(entries), 'in a new browser');
+
+      // With no network, from the service worker.
+      await again.evaluate(() => navigator.serviceWorker.ready);
+      await own.close();
+      await second.setOffline(true);
+      await again.reload();
+      await waitUntilReady(again);
+      assert.deepEqual(await listed(again), listing(entries), 'offline');
+      await press(again, 'A');
+      entries.push(evening('A')[0]);
+      assert.deepEqual(await listed(again), listing(entries, 6), 'a press offline');
+      await again.goto(own.url);
+      await waitUntilReady(again);
+      assert.deepEqual(await listed(again), listing(entries), 'offline, after a reload');
+      assert.equal(await stored(again), storeOf(entries));
+    } finally {
+      await first.close();
+      await second?.close();
+      await own.close();
+    }
+  });
+
+  test('two copies under two paths of one host keep a log each', async () => {
+    problems = [];
+    const work = mkdtempSync(join(tmpdir(), 'gildmere-logs-'));
+    for (const path of ['a', 'b']) cpSync(siteDir, join(work, path), { recursive: true });
+    const server = await serve(work);
+    const context = await browser.newContext();
+    try {
+      const tabs = {};
+      for (const path of ['a', 'b']) {
+        tabs[path] = await newTab(context);
+        await tabs[path].goto(`${server.url}${path}/`);
+        await waitUntilReady(tabs[path]);
+      }
+      await press(tabs.a, 'A');
+      await press(tabs.b, 'H');
+      await press(tabs.b, 'Q');
+      const a = evening('A');
+      const b = evening('HQ');
+      for (const [path, entries] of [['a', a], ['b', b]]) {
+        await tabs[path].reload();
+        await waitUntilReady(tabs[path]);
+        assert.deepEqual(await listed(tabs[path]), listing(entries, entries.length - 1), `/${path}/`);
+        assert.equal(await stored(tabs[path]), storeOf(entries), `/${path}/`);
+      }
+      // Clearing one leaves the other.
+      tabs.a.once('dialog', (dialog) => dialog.accept());
+      await tabs.a.click('#ClearLogButton');
+      await tabs.b.reload();
+      await waitUntilReady(tabs.b);
+      assert.deepEqual(await listed(tabs.b), listing(b, 1));
+    } finally {
+      await context.close();
+      await server.close();
+      rmSync(work, { recursive: true, force: true });
+    }
+  });
+
+  test('choosing an entry shows that hoard again, as gildmere-roll --seed S L rolls it, and keeps the log', async () => {
+    problems = [];
+    const letters = 'AHQZC';
+    const entries = evening(letters);
+    const page = await open(site.url);
+    for (const letter of letters) await press(page, letter);
+    await page.check('#DiceSwitch');
+    const store = await stored(page);
+    for (const index of [1, 3, 0, 4, 2]) {
+      const entry = entries[index];
+      await entryButton(page, index + 1).click();
+      const what = `hoard ${index + 1}`;
+      assert.deepEqual(await readHoard(page), oracle(entry.type, entry.seed)[0], what);
+      assert.equal(await shownText(page, 'HoardWorth'), entry.report.worth, what);
+      assert.equal(await shownText(page, 'DiceText'), entry.report.dice, what);
+      assert.equal(new URL(page.url()).hash, `#seed=${entry.seed}&presses=${entry.type}`, what);
+      assert.deepEqual(await listed(page), listing(entries, index), what);
+      assert.equal(await stored(page), store, what);
+    }
+    // Rolling on goes on from the chosen hoard, as after its link.
+    await press(page, 'C');
+    const next = evening('QC', entries[2].seed)[1];
+    assert.deepEqual(await readHoard(page), oracle('QC', entries[2].seed)[1]);
+    assert.deepEqual(await listed(page), listing([...entries, next], 5));
+    await page.context().close();
+  });
+
+  test('clearing asks first: No keeps the log, Yes empties it and the store', async () => {
+    problems = [];
+    const entries = evening('AB');
+    const page = await open(site.url);
+    await press(page, 'A');
+    await press(page, 'B');
+    // Another tab of the same browser follows.
+    const other = await newTab(page.context());
+    await other.goto(site.url);
+    await waitUntilReady(other);
+    assert.deepEqual(await listed(other), listing(entries));
+    const asked = [];
+    page.once('dialog', (dialog) => { asked.push(dialog.message()); dialog.dismiss(); });
+    await page.click('#ClearLogButton');
+    assert.deepEqual(asked, ['Clear all 2 hoards from the log? They cannot be brought back.']);
+    assert.deepEqual(await listed(page), listing(entries, 1));
+    assert.equal(await stored(page), storeOf(entries));
+
+    page.once('dialog', (dialog) => { asked.push(dialog.message()); dialog.accept(); });
+    await page.click('#ClearLogButton');
+    assert.equal(asked.length, 2);
+    assert.deepEqual(await listed(page), []);
+    assert.equal(await stored(page), null);
+    assert.equal(await page.isVisible('#LogEmpty'), true);
+    assert.equal(await page.isVisible('#ClearLogButton'), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'LogTitle');
+    await other.waitForFunction(() => document.querySelectorAll('#LogList > li').length === 0);
+    assert.equal(await other.isVisible('#LogEmpty'), true);
+    await other.close();
+    // The hoard on screen stays; the log is gone for good.
+    assert.deepEqual(await readHoard(page), oracle('AB')[1]);
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await listed(page), []);
+    await press(page, 'Q');
+    assert.deepEqual(await listed(page), listing([evening('BQ', entries[1].seed)[1]], 0));
+    await page.context().close();
+  });
+
+  test('names stay through a reload and go into every export, read back by a CSV parser, cmark and JSON', async () => {
+    problems = [];
+    const letters = 'AJHQS';
+    const entries = evening(letters);
+    // Commas and quotes for CSV, Markdown's own characters, letters past
+    // ASCII, and no name at all.
+    const names = ['Ogre cave, "the big one"', '', 'Sir Ødegård’s «vault» 🐉', '*Lich* [tomb] <b>#1</b> \\ _x_ `y` | z',
+      'Mimic! 50% off; 1. 2. - + = ~'];
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+
+    // Nothing to export yet: one line says so.
+    for (const [what, status] of [['hoard', 'There is no hoard to export: roll one first.'],
+      ['log', 'The log is empty: roll a hoard first.']]) {
+      await page.selectOption('#ExportWhat', what);
+      await page.click('#CopyExportButton');
+      assert.equal(await page.textContent('#ExportStatus'), status);
+    }
+
+    for (const letter of letters) await press(page, letter);
+    for (const [i, name] of names.entries()) {
+      await page.fill(`input[aria-label="Name of hoard ${i + 1}"]`, name);
+      entries[i].name = name;
+    }
+    assert.equal(await stored(page), storeOf(entries));
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await listed(page), listing(entries, 4), 'after a reload');
+    // No more than 100 characters are taken.
+    await page.fill('input[aria-label="Name of hoard 2"]', '');
+    await page.type('input[aria-label="Name of hoard 2"]', 'y'.repeat(104));
+    assert.equal(JSON.parse((await stored(page)).split('\n')[1]).name, 'y'.repeat(100));
+    await page.fill('input[aria-label="Name of hoard 2"]', '');
+
+    // This hoard: the third.
+    await entryButton(page, 3).click();
+    const formats = await page.$$eval('#ExportFormat option', (options) => options.map((option) =>
+      ({ value: option.value, caption: option.textContent, extension: option.dataset.extension })));
+    assert.deepEqual(formats.map((format) => format.caption), ['Markdown', 'CSV', 'JSON Lines']);
+    const exported = {};
+    for (const [what, file, of] of [['hoard', 'gildmere-hoard-3-H', 'hoard 3'], ['log', 'gildmere-hoards', '5 hoards']]) {
+      await page.selectOption('#ExportWhat', what);
+      for (const format of formats) {
+        await page.selectOption('#ExportFormat', format.value);
+        const label = `${format.caption} of ${of}`;
+        await page.click('#CopyExportButton');
+        await page.waitForFunction((status) => document.getElementById('ExportStatus').textContent === status,
+          `Copied the ${label}.`);
+        const copied = Buffer.from(await page.evaluate(() => navigator.clipboard.readText()), 'utf8');
+        const [download] = await Promise.all([page.waitForEvent('download'), page.click('#DownloadExportButton')]);
+        const name = `${file}.${format.extension}`;
+        assert.equal(download.suggestedFilename(), name);
+        assert.equal(await page.textContent('#ExportStatus'), `Downloaded the ${label} as ${name}.`);
+        const bytes = readFileSync(await download.path());
+        assert.ok(bytes.equals(copied), `${label}: the clipboard holds what the download holds`);
+        exported[`${what} ${format.caption}`] = bytes.toString('utf8');
+      }
+    }
+    const chosen = { hoard: [entries[2]], log: entries };
+    const numberOf = (entry) => entries.indexOf(entry) + 1;
+
+    // CSV: as gildmere-roll writes it, with the names given and links to
+    // this page; its values add up to the hoards' worth.
+    const header = ['hoard', 'name', 'type', 'seed', 'item', 'what', 'count', 'value', 'line', 'link'];
+    const readCsv = (text) => {
+      assert.ok(text.endsWith('\r\n'));
+      const [head, ...rows] = parseCsv(text, { record_delimiter: '\r\n' });
+      assert.deepEqual(head, header);
+      return rows.map((row) => Object.fromEntries(header.map((column, i) => [column, row[i]])));
+    };
+    const cliRows = readCsv(rollCommand(['--csv', letters]));
+    for (const what of ['hoard', 'log']) {
+      const rows = readCsv(exported[`${what} CSV`]);
+      const numbers = chosen[what].map((entry) => String(numberOf(entry)));
+      assert.deepEqual(rows, cliRows.filter((row) => numbers.includes(row.hoard)).map((row) => {
+        const entry = entries[Number(row.hoard) - 1];
+        return { ...row, name: entry.name, link: replayLink(site.url, entry) };
+      }), `${what}: the rows of gildmere-roll --csv`);
+      for (const entry of chosen[what]) {
+        const { json } = entry;
+        const own = rows.filter((row) => row.hoard === String(numberOf(entry)));
+        const of = (item) => own.filter((row) => row.item === item);
+        const sum = (list) => list.reduce((total, row) => total + cents(row.value), 0);
+        assert.equal(sum(own), cents(json.total_value), `${what}: hoard ${numberOf(entry)} in all`);
+        assert.equal(sum(of('coins')), cents(json.coin_value));
+        assert.deepEqual(of('coins').map((row) => [row.what.toLowerCase(), Number(row.count)]),
+          Object.entries({ copper: json.copper, silver: json.silver, gold: json.gold, platinum: json.platinum })
+            .filter(([, count]) => count > 0));
+        assert.deepEqual(of('gem').map((row) => [row.what, cents(row.value) / 100, row.line]),
+          json.gems.map((gem) => [gem.stone, gem.value, gem.line]));
+        assert.equal(sum(of('gem')), cents(json.gem_value));
+        assert.deepEqual(of('art object').map((row) => [row.what, cents(row.value) / 100, row.line]),
+          json.art_objects.map((art) => [art.kind, art.value, art.line]));
+        assert.equal(sum(of('art object')), cents(json.art_value));
+        assert.deepEqual(of('magic items').map((row) => row.what), json.magic_items === 'No' ? [] : [json.magic_items]);
+        for (const row of own) {
+          assert.deepEqual([row.name, row.type, Number(row.seed), row.link],
+            [entry.name, json.type, json.seed, replayLink(site.url, entry)]);
+        }
+      }
+    }
+
+    // Markdown, as cmark reads it: the headings, lists, figures and links
+    // of gildmere-roll's, with the names given and links to this page.
+    const blocks = (list, at, named) => list.flatMap((entry) => markdownBlocks(numberOf(entry), entry.json,
+      named ? entry.name : '', entry.report.worth, replayLink(at, entry)));
+    assert.deepEqual(commonMark(rollCommand(['--markdown', letters])),
+      blocks(entries, 'https://gildmere.github.io/gildmere/', false), 'gildmere-roll --markdown');
+    for (const what of ['hoard', 'log']) {
+      assert.deepEqual(commonMark(exported[`${what} Markdown`]), blocks(chosen[what], site.url, true), what);
+    }
+
+    // JSON Lines: gildmere-roll's objects, but for the link and the name.
+    for (const what of ['hoard', 'log']) {
+      const text = exported[`${what} JSON Lines`];
+      assert.ok(text.endsWith('\n'));
+      const objects = text.slice(0, -1).split('\n').map((line) => JSON.parse(line));
+      assert.equal(objects.length, chosen[what].length);
+      objects.forEach((object, i) => {
+        const entry = chosen[what][i];
+        const { link, name, ...rest } = object;
+        const { link: cliLink, ...cli } = entry.json;
+        assert.deepEqual(rest, cli, `${what}: hoard ${numberOf(entry)}`);
+        assert.equal(link, replayLink(site.url, entry));
+        assert.equal(name, entry.name || undefined);
+      });
+    }
+    await page.context().close();
+  });
+
+  // KNOWN FAULT, marked todo until it is mended (then drop the mark): the
+  // Markdown export escapes \ ` * _ [ ] < > # | in a name but not "&", so
+  // a name holding a named reference ("&amp;", "&copy;") reads as the
+  // character it names. (A numeric one is safe: its "#" is escaped.)
+  test('a name reads in the Markdown as it was typed, "&" too',
+    { todo: 'the Markdown export lets "&" in a name start a reference' }, async () => {
+    problems = [];
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    await press(page, 'Q');
+    const name = 'Fish &amp; chips &#42; &copy;';
+    await page.fill('input[aria-label="Name of hoard 1"]', name);
+    await page.click('#CopyExportButton');
+    await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');
+    const markdown = await page.evaluate(() => navigator.clipboard.readText());
+    assert.deepEqual(commonMark(markdown)[0], ['h2', `Hoard 1: type Q, ${name}`]);
+    await page.context().close();
+  });
+
+  test('axe-core finds no serious or critical fault with the log, the dice and the shares shown', async () => {
+    problems = [];
+    for (const viewport of [{ width: 800, height: 900 }, { width: 360, height: 640 }]) {
+      const page = await open(site.url, { bypassCSP: true, viewport, permissions: ['clipboard-read', 'clipboard-write'] });
+      // A message about a damaged line above the list too.
+      await page.evaluate(() => window.localStorage.setItem('gildmere-log /', '{"seed":1,"type":"A","name":"Cellar"}\n{'));
+      await page.reload();
+      await waitUntilReady(page);
+      for (const letter of 'AHQ') await press(page, letter);
+      await page.check('#DiceSwitch');
+      await page.selectOption('#SplitCount', '4');
+      await page.fill('input[aria-label="Name of hoard 3"]', 'The bridge');
+      await page.click('#CopyExportButton');
+      await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');
+      for (const id of ['LogMessage', 'DiceText', 'SplitText', 'ExportStatus']) {
+        assert.notEqual(await shownText(page, id) ?? '', '', id);
+      }
+      await page.addScriptTag({ path: axePath });
+      const result = await page.evaluate(() => window.axe.run(document));
+      const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+      assert.deepEqual(bad.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`), [],
+        `${viewport.width} pixels wide`);
+      await page.context().close();
+    }
+  });
+
+  test('the keyboard alone reaches and works every control beside the window', async () => {
+    problems = [];
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    const focused = () => page.evaluate(() => {
+      const el = document.activeElement;
+      return el.type === 'radio' ? `radio ${el.value}` : el.id || el.getAttribute('aria-label') || el.textContent;
+    });
+    const tab = async (to, keys = 'Tab') => {
+      await page.keyboard.press(keys);
+      assert.equal(await focused(), to, `${keys} to ${to}`);
+    };
+    const entries = evening('ABC');
+    const caption = (i) => listing(entries)[entries.length - 1 - i].entry;
+    // Three hoards, A, B and C, by Alt+R and the arrows.
+    assert.equal(await focused(), 'radio A');
+    await page.keyboard.press('Alt+r');
+    for (const letter of 'BC') {
+      await tab(`radio ${letter}`, 'ArrowRight');
+      await page.keyboard.press('Alt+r');
+    }
+    assert.deepEqual(await listed(page), listing(entries, 2));
+
+    for (const to of ['ArtListMemo', 'GemsListMemo', 'CloseButton', 'HoardLink', 'CopyLinkButton', 'DiceSwitch']) {
+      await tab(to);
+    }
+    await page.keyboard.press('Space');
+    assert.equal(await shownText(page, 'DiceText'), entries[2].report.dice);
+    await tab('SplitCount');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await page.inputValue('#SplitCount'), '2');
+    assert.equal(await shownText(page, 'SplitText'), reports('ABC', undefined, 2)[2].split);
+    await tab('DiceText');
+    await tab('SplitText');
+    await tab('DiceText', 'Shift+Tab');
+    await tab('SplitText');
+    await tab('ExportWhat');
+    await page.keyboard.press('ArrowDown');
+    await tab('ExportFormat');
+    await page.keyboard.press('ArrowDown');
+    await tab('CopyExportButton');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('ExportStatus').textContent === 'Copied the CSV of 3 hoards.');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    await tab('DownloadExportButton');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Space')]);
+    assert.equal(download.suggestedFilename(), 'gildmere-hoards.csv');
+    assert.equal(readFileSync(await download.path(), 'utf8'), copied);
+    assert.equal(parseCsv(copied, { columns: true }).at(-1).hoard, '3');
+
+    // The entries, newest first, each with its name.
+    await tab(caption(2));
+    await tab('Name of hoard 3');
+    await page.keyboard.type('Gate');
+    await tab(caption(1));
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await readHoard(page), oracle('AB')[1]);
+    assert.equal(await focused(), caption(1));
+    await tab('Name of hoard 3', 'Shift+Tab');
+    await tab(caption(1));
+    await tab('Name of hoard 2');
+    await page.keyboard.type('Moat');
+    await tab(caption(0));
+    await page.keyboard.press('Space');
+    assert.deepEqual(await readHoard(page), oracle('A')[0]);
+    await tab('Name of hoard 1');
+    entries[1].name = 'Moat';
+    entries[2].name = 'Gate';
+    assert.deepEqual(await listed(page), listing(entries, 0));
+    assert.equal(await stored(page), storeOf(entries));
+
+    await tab('ClearLogButton');
+    page.once('dialog', (dialog) => dialog.dismiss());
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await listed(page), listing(entries, 0));
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.keyboard.press('Space');
+    assert.deepEqual(await listed(page), []);
+    assert.equal(await focused(), 'LogTitle');
+    await page.context().close();
+  });
+
+  test('where the browser keeps or copies nothing, one line says so and the page goes on', async () => {
+    problems = [];
+    const entries = evening('AB');
+    const notKept = (why) => `This browser did not keep the log (${why}): the hoards listed go when the page closes.`;
+    const cases = [
+      {
+        what: 'storage refused, as with cookies blocked',
+        init: () => Object.defineProperty(window, 'localStorage', {
+          get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+        }),
+        atStart: 'This browser keeps no log for this page (SecurityError): hoards are listed until it closes.',
+        after: notKept('SecurityError'),
+      },
+      {
+        what: 'storage full',
+        // Other keys of this origin take all there is.
+        fill: () => {
+          for (let size = 1 << 22; size >= 1; size >>= 1) {
+            for (let i = 0; ; ++i) {
+              try {
+                window.localStorage.setItem(`other ${size} ${i}`, 'x'.repeat(size));
+              } catch {
+                break;
+              }
+            }
+          }
+        },
+        atStart: '',
+        after: notKept('QuotaExceededError'),
+      },
+    ];
+    for (const { what, init, fill, atStart, after } of cases) {
+      const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
+      if (init) await context.addInitScript(init);
+      const page = await newTab(context);
+      await page.goto(site.url);
+      await waitUntilReady(page);
+      if (fill) await page.evaluate(fill);
+      assert.equal(await page.textContent('#LogMessage'), atStart, what);
+      await press(page, 'A');
+      await press(page, 'B');
+      assert.equal(await page.textContent('#LogMessage'), after, what);
+      await page.fill('input[aria-label="Name of hoard 1"]', 'Kept a while');
+      entries[0].name = 'Kept a while';
+      assert.deepEqual(await listed(page), listing(entries, 1), what);
+      // The log still exports, from the page's own list.
+      await page.selectOption('#ExportWhat', 'log');
+      await page.selectOption('#ExportFormat', { label: 'JSON Lines' });
+      await page.click('#CopyExportButton');
+      await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');
+      const names = (await page.evaluate(() => navigator.clipboard.readText())).trim().split('\n')
+        .map((line) => JSON.parse(line).name);
+      assert.deepEqual(names, ['Kept a while', undefined], what);
+      await context.close();
+    }
+
+    // A browser that will not copy, or has no clipboard for a page (as over
+    // plain HTTP): Download gives the same.
+    for (const refuse of [
+      () => {
+        navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+      },
+      () => Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined }),
+    ]) {
+      const context = await browser.newContext();
+      await context.addInitScript(refuse);
+      const page = await newTab(context);
+      await page.goto(site.url);
+      await waitUntilReady(page);
+      await press(page, 'A');
+      await page.click('#CopyExportButton');
+      await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');
+      assert.equal(await page.textContent('#ExportStatus'),
+        'This browser would not copy; Download gives the same text as a file.');
+      await context.close();
+    }
+  });
+
+  test('a damaged stored log keeps every sound hoard, says so in one line and the page rolls on', async () => {
+    problems = [];
+    // Sound entries, as this page stores them.
+    const sound = evening('ABCDEFGH', 99);
+    sound[1].name = 'Crypt, "the old one"';
+    sound[2].name = 'x'.repeat(100);
+    const edges = evening('AZ', 4294967295);
+    edges.unshift({ ...evening('A')[0] }); // seed 0
+    const line = (entry) => JSON.stringify({ seed: entry.seed, type: entry.type, name: entry.name });
+    const [a, b, c, d, e, f, g, h] = sound.map(line);
+    // A sound hoard padded with a member the page ignores, to `length` characters.
+    const padded = (length) => {
+      const text = `{"seed":${sound[7].seed},"type":"${sound[7].type}","name":"","note":""}`;
+      return text.replace('"note":""', `"note":"${'.'.repeat(length - text.length)}"`);
+    };
+    const many = evening('KLMNOPQRSTUVWXYZ'.repeat(63).slice(0, 1003), 7);
+    const damaged = (count, kept) => `${count} ${count === 1 ? 'stored hoard was' : 'stored hoards were'} damaged and ` +
+      `left out; ${kept ? `the other ${kept} kept.` : 'there was no other.'}`;
+    const cases = [
+      ['bad JSON', [a, '{"seed":1,"type":"A"', b, 'seed=1&type=A', "{'seed':1,'type':'A'}", c], [0, 1, 2], damaged(3, 3)],
+      ['not an object', ['[1,"A",""]', a, '"A"', '42', 'null', 'true', b], [0, 1], damaged(5, 2)],
+      ['seed not a whole number from 0 to 4294967295', [
+        line(edges[0]), '{"seed":1.5,"type":"A","name":""}', '{"seed":"7","type":"A","name":""}',
+        '{"seed":-1,"type":"A","name":""}', '{"seed":4294967296,"type":"A","name":""}',
+        '{"type":"A","name":""}', '{"seed":null,"type":"A","name":""}', '{"seed":1e400,"type":"A","name":""}',
+        line(edges[1]), line(edges[2])], edges, damaged(7, 3)],
+      ['type not one capital letter', [a, '{"seed":1,"type":"a","name":""}', '{"seed":1,"type":"AB","name":""}',
+        '{"seed":1,"type":"","name":""}', '{"seed":1,"type":1,"name":""}', '{"seed":1,"type":"Ä","name":""}',
+        '{"seed":1,"name":""}', '{"seed":1,"type":["A"],"name":""}', d], [0, 3], damaged(7, 2)],
+      ['name not a string of at most 100 characters', [c, '{"seed":1,"type":"A","name":5}',
+        '{"seed":1,"type":"A","name":null}', '{"seed":1,"type":"A","name":{}}', '{"seed":1,"type":"A","name":["x"]}',
+        `{"seed":1,"type":"A","name":"${'x'.repeat(101)}"}`, b], [2, 1], damaged(5, 2)],
+      ['a line longer than 1000 characters', [a, padded(1001), padded(1000), b], [0, 7, 1], damaged(1, 3)],
+      ['a huge entry', [e, `{"seed":1,"type":"A","name":"${'x'.repeat(2000000)}"}`, f], [4, 5], damaged(1, 2)],
+      ['nothing sound', ['{"seed":1,"type":"A","name":'], [], damaged(1, 0)],
+      ['blank lines and CR LF line ends, which are sound', ['', `${a}\r`, '  ', `${g}\r`, h, ''], [0, 6, 7], ''],
+      ['more than 1000 hoards', many.map(line), many.slice(3),
+        'The log keeps the newest 1000 hoards; the 3 oldest were left out.'],
+    ];
+    // The first hoard of a page just opened, which every case rolls last.
+    const pressed = evening('A')[0];
+    for (const [what, lines, keptOnes, message] of cases) {
+      const kept = keptOnes.map((one) => (typeof one === 'number' ? sound[one] : one));
+      const page = await open(site.url);
+      await page.evaluate((text) => window.localStorage.setItem('gildmere-log /', text), lines.join('\n'));
+      await page.reload();
+      await waitUntilReady(page);
+      assert.deepEqual(await listed(page), listing(kept), what);
+      assert.equal(await page.textContent('#LogMessage'), message, what);
+      // Stored again without what was left out.
+      if (message) assert.equal(await stored(page), kept.length ? storeOf(kept) : null, what);
+      await press(page, 'A');
+      assert.deepEqual(await readHoard(page), oracle('A')[0], what);
+      const after = [...kept, pressed].slice(-1000);
+      assert.deepEqual(await listed(page), listing(after, after.length - 1), what);
+      assert.equal(await stored(page), storeOf(after), what);
+      await page.context().close();
+      assert.deepEqual(problems, [], what);
+    }
+  });
+});

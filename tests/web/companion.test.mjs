@@ -658,12 +658,9 @@ describe('beside the window', { concurrency: false }, () => {
     await page.context().close();
   });
 
-  // KNOWN FAULT, marked todo until it is mended (then drop the mark): the
-  // Markdown export escapes \ ` * _ [ ] < > # | in a name but not "&", so
-  // a name holding a named reference ("&amp;", "&copy;") reads as the
-  // character it names. (A numeric one is safe: its "#" is escaped.)
-  test('a name reads in the Markdown as it was typed, "&" too',
-    { todo: 'the Markdown export lets "&" in a name start a reference' }, async () => {
+  // A name holding a reference ("&amp;", "&copy;", "&#42;") must not read
+  // as the character it names.
+  test('a name reads in the Markdown as it was typed, "&" too', async () => {
     problems = [];
     const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
     await press(page, 'Q');
@@ -895,12 +892,18 @@ describe('beside the window', { concurrency: false }, () => {
       ['name not a string of at most 100 characters', [c, '{"seed":1,"type":"A","name":5}',
         '{"seed":1,"type":"A","name":null}', '{"seed":1,"type":"A","name":{}}', '{"seed":1,"type":"A","name":["x"]}',
         `{"seed":1,"type":"A","name":"${'x'.repeat(101)}"}`, b], [2, 1], damaged(5, 2)],
+      // Counted as the name box counts: 60 of these are 120 UTF-16 units.
+      ['a name longer than the name box takes', [a, `{"seed":1,"type":"A","name":"${'\u{1F409}'.repeat(60)}"}`, b],
+        [0, 1], damaged(1, 2)],
       ['a line longer than 1000 characters', [a, padded(1001), padded(1000), b], [0, 7, 1], damaged(1, 3)],
       ['a huge entry', [e, `{"seed":1,"type":"A","name":"${'x'.repeat(2000000)}"}`, f], [4, 5], damaged(1, 2)],
       ['nothing sound', ['{"seed":1,"type":"A","name":'], [], damaged(1, 0)],
       ['blank lines and CR LF line ends, which are sound', ['', `${a}\r`, '  ', `${g}\r`, h, ''], [0, 6, 7], ''],
       ['more than 1000 hoards', many.map(line), many.slice(3),
         'The log keeps the newest 1000 hoards; the 3 oldest were left out.'],
+      ['more than 1000 hoards and a damaged one', [...many.slice(0, 500).map(line), '{', ...many.slice(500).map(line)],
+        many.slice(3), '1 stored hoard was damaged and left out; of the rest the log keeps the newest 1000, ' +
+        'and the 3 oldest were left out.'],
     ];
     // The first hoard of a page just opened, which every case rolls last.
     const pressed = evening('A')[0];

@@ -367,7 +367,7 @@
       var name = value.name === undefined ? '' : value.name;
       var sound = Number.isInteger(value.seed) && value.seed >= 0 && value.seed <= maxSeed &&
         typeof value.type === 'string' && /^[A-Z]$/.test(value.type) &&
-        typeof name === 'string' && Array.from(name).length <= nameLength;
+        typeof name === 'string' && name.length <= nameLength; // as the name box counts
       return sound ? { seed: value.seed, type: value.type, name: name } : null;
     }
 
@@ -405,11 +405,13 @@
       });
       var over = Math.max(0, kept.length - MOST);
       entries = kept.slice(over);
+      var oldest = 'the ' + over + ' oldest were left out.';
       if (damaged) {
         say(damaged + (damaged === 1 ? ' stored hoard was' : ' stored hoards were') + ' damaged and left out; ' +
-          (entries.length ? 'the other ' + entries.length + ' kept.' : 'there was no other.'));
+          (over ? 'of the rest the log keeps the newest ' + MOST + ', and ' + oldest
+            : entries.length ? 'the other ' + entries.length + ' kept.' : 'there was no other.'));
       } else if (over) {
-        say('The log keeps the newest ' + MOST + ' hoards; the ' + over + ' oldest were left out.');
+        say('The log keeps the newest ' + MOST + ' hoards; ' + oldest);
       }
       if (damaged || over) save();
       render();

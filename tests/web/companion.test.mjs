@@ -5,16 +5,17 @@
 // names given there; and the exports, read back by real parsers.
 // Run: npm test (after cmake --workflow --preset web and a release build of
 // gildmere-roll).
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parse as parseCsv } from 'csv-parse/sync';
-import { gildmereRoll, hoards, launch, onProblem, oracle, press, readHoard, rollArguments, rollCommand, serve,
-  siteDir, testSiteDir, waitUntilReady } from './support.mjs';
+import { hoards, oracle, press, readHoard, rollArguments, rollCommand, serve, siteDir, waitUntilReady }
+  from './support.mjs';
+import { browser, newTab, open, problems, site, testSite, useSites } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -149,44 +150,7 @@ function markdownBlocks(number, hoard, name, worth, link) {
   return blocks;
 }
 
-let browser;
-let site;
-let testSite;
-let problems; // console errors and uncaught exceptions of the current test's pages
-
-before(async () => {
-  for (const needed of [gildmereRoll, join(siteDir, 'index.html'), join(testSiteDir, 'index.html')]) {
-    assert.ok(existsSync(needed), `${needed} is missing: build the release and web presets first`);
-  }
-  browser = await launch();
-  site = await serve(siteDir);
-  testSite = await serve(testSiteDir);
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  await testSite?.close();
-});
-
-afterEach(() => {
-  assert.deepEqual(problems, [], 'the page reported errors');
-});
-
-async function newTab(context) {
-  problems = problems ?? [];
-  const page = await context.newPage();
-  onProblem(page, (problem) => problems.push(problem));
-  return page;
-}
-
-async function open(url, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 900 }, ...options });
-  const page = await newTab(context);
-  await page.goto(url);
-  await waitUntilReady(page);
-  return page;
-}
+useSites({ width: 800, height: 900 });
 
 // Follows a link in the tab, as pasting it into the address bar does.
 async function follow(page, hoard) {
@@ -202,7 +166,6 @@ const shownText = (page, id) => page.evaluate((which) => {
 
 describe('beside the window', { concurrency: false }, () => {
   test('the worth, the dice and the shares of each hoard are gildmere-roll\'s', async () => {
-    problems = [];
     const page = await open(site.url);
     // Nothing to say before a hoard, whatever is asked for.
     await page.check('#DiceSwitch');
@@ -261,7 +224,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('the shares come out as worked by hand, and as gildmere-roll has them', async () => {
-    problems = [];
     const gem = {
       garnet1000: '» Garnet which is a deep red to violet crystal precious stone worth 1000 gold.',
       spinel: '» Spinel which is a red, red-brown, green or deep blue precious stone worth 1000 gold.',
@@ -356,7 +318,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('the log keeps each press through a reload, other tabs, a closed browser and no network', async () => {
-    problems = [];
     const own = await serve(siteDir);
     const letters = 'AHQZC';
     const entries = evening(letters);
@@ -427,7 +388,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('two copies under two paths of one host keep a log each', async () => {
-    problems = [];
     const work = mkdtempSync(join(tmpdir(), 'gildmere-logs-'));
     for (const path of ['a', 'b']) cpSync(siteDir, join(work, path), { recursive: true });
     const server = await serve(work);
@@ -464,7 +424,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('choosing an entry shows that hoard again, as gildmere-roll --seed S L rolls it, and keeps the log', async () => {
-    problems = [];
     const letters = 'AHQZC';
     const entries = evening(letters);
     const page = await open(site.url);
@@ -491,7 +450,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('clearing asks first: No keeps the log, Yes empties it and the store', async () => {
-    problems = [];
     const entries = evening('AB');
     const page = await open(site.url);
     await press(page, 'A');
@@ -530,7 +488,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('names stay through a reload and go into every export, read back by a CSV parser, cmark and JSON', async () => {
-    problems = [];
     const letters = 'AJHQS';
     const entries = evening(letters);
     // Commas and quotes for CSV, Markdown's own characters, letters past
@@ -661,7 +618,6 @@ describe('beside the window', { concurrency: false }, () => {
   // A name holding a reference ("&amp;", "&copy;", "&#42;") must not read
   // as the character it names.
   test('a name reads in the Markdown as it was typed, "&" too', async () => {
-    problems = [];
     const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
     await press(page, 'Q');
     const name = 'Fish &amp; chips &#42; &copy;';
@@ -674,7 +630,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('axe-core finds no serious or critical fault with the log, the dice and the shares shown', async () => {
-    problems = [];
     for (const viewport of [{ width: 800, height: 900 }, { width: 360, height: 640 }]) {
       const page = await open(site.url, { bypassCSP: true, viewport, permissions: ['clipboard-read', 'clipboard-write'] });
       // A message about a damaged line above the list too.
@@ -700,7 +655,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('the keyboard alone reaches and works every control beside the window', async () => {
-    problems = [];
     const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
     const focused = () => page.evaluate(() => {
       const el = document.activeElement;
@@ -783,7 +737,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('where the browser keeps or copies nothing, one line says so and the page goes on', async () => {
-    problems = [];
     const entries = evening('AB');
     const notKept = (why) => `This browser did not keep the log (${why}): the hoards listed go when the page closes.`;
     const cases = [
@@ -861,7 +814,6 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('a damaged stored log keeps every sound hoard, says so in one line and the page rolls on', async () => {
-    problems = [];
     // Sound entries, as this page stores them.
     const sound = evening('ABCDEFGH', 99);
     sound[1].name = 'Crypt, "the old one"';

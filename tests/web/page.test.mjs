@@ -5,62 +5,23 @@
 // keyboard use, and no serious accessibility fault or console error.
 // Run: npm test (after cmake --workflow --preset web and a release build of
 // gildmere-roll).
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { appendFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync,
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync,
   writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fieldIds, gildmereRoll, launch, onProblem, oracle, press, readHoard, repo, serve, siteDir, testSiteDir,
-  waitUntilReady } from './support.mjs';
+import { fieldIds, oracle, press, readHoard, repo, serve, siteDir, waitUntilReady } from './support.mjs';
+import { browser, newTab, open, problems, site, testSite, useSites } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 const emptyWindow = { fields: fieldIds.map(() => ''), gems: [], art: [], selected: 'A' };
 
-let browser;
-let site;
-let testSite;
-let problems; // console errors and uncaught exceptions of the current test's pages
-
-before(async () => {
-  for (const needed of [gildmereRoll, join(siteDir, 'index.html'), join(testSiteDir, 'index.html')]) {
-    assert.ok(existsSync(needed), `${needed} is missing: build the release and web presets first`);
-  }
-  browser = await launch();
-  site = await serve(siteDir);
-  testSite = await serve(testSiteDir);
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  await testSite?.close();
-});
-
-afterEach(() => {
-  assert.deepEqual(problems, [], 'the page reported errors');
-});
-
-// A new tab of `context`, its console errors and uncaught exceptions
-// recorded as problems.
-async function newTab(context) {
-  problems = problems ?? [];
-  const page = await context.newPage();
-  onProblem(page, (problem) => problems.push(problem));
-  return page;
-}
-
-async function open(url, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 700 }, ...options });
-  const page = await newTab(context);
-  await page.goto(url);
-  await waitUntilReady(page);
-  return page;
-}
+useSites({ width: 800, height: 700 });
 
 // A later build of the site: index.html, the script, the style and the
 // module with other bytes, put together by the build's own step, so that its
@@ -128,7 +89,6 @@ const updateNotice = 'A new version of Gildmere is ready: reload to use it.';
 
 describe('the page', { concurrency: false }, () => {
   test('opens as the window does, its controls where the layout puts them', async (t) => {
-    problems = [];
     const page = await open(site.url);
     assert.deepEqual(await readHoard(page), emptyWindow);
     const rects = await page.evaluate(() => {
@@ -168,7 +128,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('Roll Treasure stays disabled until the engine has loaded, and says why if it cannot', async () => {
-    problems = [];
     const context = await browser.newContext();
     const page = await context.newPage();
     await page.route('**/gildmere.wasm', (route) => route.abort());
@@ -178,11 +137,9 @@ describe('the page', { concurrency: false }, () => {
     assert.equal(await page.isDisabled('#RollButton'), true);
     await context.close();
     // The failed loads this test asked for are no fault of the page.
-    problems = [];
   });
 
   test('fits a phone held upright, scaled down whole', async () => {
-    problems = [];
     const page = await open(site.url, { viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
     const { window, close, pageWidth } = await page.evaluate(() => {
       const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
@@ -199,7 +156,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('the first roll of each type shows what the desktop window shows', async () => {
-    problems = [];
     for (const letter of ['A', 'Z']) {
       const page = await open(site.url);
       await press(page, letter);
@@ -221,7 +177,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('a run of presses over every letter shows the hoards gildmere-roll rolls', async () => {
-    problems = [];
     // Every letter three times, in an order that jumps about.
     let letters = '';
     for (let i = 0; i < 78; ++i) letters += String.fromCharCode(65 + ((i * 11 + Math.floor(i / 26)) % 26));
@@ -235,7 +190,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('links replay the last hoard of gildmere-roll --seed N, with its letter selected', async () => {
-    problems = [];
     const many = 'ZYXWVUTSRQPONMLKJIHGFEDCBA'.repeat(400).slice(0, 10000);
     const plain = (seed, presses) => [`seed=${seed}&presses=${presses}`, seed, presses];
     const cases = [
@@ -264,7 +218,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('the page offers a link that rolls the hoard on screen again', async () => {
-    problems = [];
     const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
     assert.equal(await page.isVisible('#HoardLink'), false);
     for (const letter of 'AHZQ') await press(page, letter);
@@ -287,7 +240,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('a bad link rolls nothing and says what is wrong', async () => {
-    problems = [];
     const form = 'Links read #seed=N&presses=LETTERS.';
     const cases = [
       ['seed=4294967296&presses=A', 'the seed 4294967296 is out of range: it must be from 0 to 4294967295.'],
@@ -336,7 +288,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('a bad link\'s message goes at the next roll, a good link or an empty fragment', async () => {
-    problems = [];
     const cases = [
       ['a click on Roll Treasure', (page) => page.click('#RollButton'), oracle('A')[0]],
       ['Alt+R', (page) => page.keyboard.press('Alt+r'), oracle('A')[0]],
@@ -357,7 +308,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('Alt with any printable key presses only the button whose access key it is', async () => {
-    problems = [];
     const page = await open(site.url);
     let rolls = 0;
     for (let code = 0x20; code < 0x7f; ++code) {
@@ -378,7 +328,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('the roll button\'s caption wraps in two lines under its picture, inside the button', async () => {
-    problems = [];
     const page = await open(site.url);
     const { button, picture, lines } = await page.evaluate(() => {
       const roll = document.getElementById('RollButton');
@@ -402,7 +351,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('the lists\' text keeps a margin inside their edge', async () => {
-    problems = [];
     const page = await open(site.url);
     await press(page, 'A');
     await page.mouse.move(0, 0);
@@ -437,7 +385,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('it can be installed, and after one visit it opens and rolls with no network', async () => {
-    problems = [];
     const own = await serve(siteDir);
     const page = await open(own.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -463,7 +410,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('a redeploy reaches the page whole, past the HTTP cache, and the hoard on screen stays', async () => {
-    problems = [];
     const work = mkdtempSync(join(tmpdir(), 'gildmere-deploy-'));
     const v1 = join(work, 'v1');
     cpSync(siteDir, v1, { recursive: true });
@@ -559,7 +505,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('two copies under two paths of one origin both keep working offline', async () => {
-    problems = [];
     const work = mkdtempSync(join(tmpdir(), 'gildmere-scopes-'));
     cpSync(siteDir, join(work, 'a'), { recursive: true });
     // The other copy of another build, as a site and its trial run would be.
@@ -605,7 +550,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('the keyboard reaches and works every control, in the window\'s order', async () => {
-    problems = [];
     const page = await open(site.url);
     const focused = () => page.evaluate(() => {
       const el = document.activeElement;
@@ -654,7 +598,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('Close ends the run: the window goes and a new start rolls from the beginning', async () => {
-    problems = [];
     const page = await open(site.url);
     await press(page, 'A');
     await page.click('#CloseButton');
@@ -670,7 +613,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('a roll\'s error is reported in a box titled Gildmere and the page goes on', async () => {
-    problems = [];
     // The test site's engine rolls by a table whose row B fails after two gems.
     const page = await open(testSite.url);
     await press(page, 'A');
@@ -696,7 +638,6 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('axe-core finds no serious or critical fault', async () => {
-    problems = [];
     const check = async (page, what) => {
       await page.addScriptTag({ path: axePath });
       const result = await page.evaluate(() => window.axe.run(document));

@@ -12,13 +12,6 @@ namespace {
 // The text report's label column, so that the dice line up under the hoard.
 constexpr std::size_t kLabelWidth = 13;
 
-template <typename Integer>
-void appendNumber(std::string& out, Integer value)
-{
-    char buffer[32];
-    out += digits(value, buffer);
-}
-
 } // namespace
 
 void DiceTrace::beginRoll()

@@ -1,6 +1,5 @@
 #include "exports/hoard_exports.h"
 
-#include <charconv>
 #include <utility>
 
 // RapidJSON scans strings for what needs escaping 16 bytes at a time where
@@ -12,18 +11,12 @@
 #include <rapidjson/writer.h>
 
 #include "art/art_objects.h"
+#include "exports/text_columns.h"
 #include "gems/gem_catalogue.h"
 #include "roll/hoard_text.h"
 
 namespace gildmere {
 namespace {
-
-template <typename Integer>
-void appendNumber(std::string& out, Integer value)
-{
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 struct CoinKind {
     std::string_view name;

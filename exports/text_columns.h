@@ -44,4 +44,11 @@ std::string_view digits(Integer value, char (&buffer)[32])
     return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
+template <typename Integer>
+void appendNumber(std::string& out, Integer value)
+{
+    char buffer[32];
+    out += digits(value, buffer);
+}
+
 } // namespace gildmere

@@ -112,41 +112,43 @@ struct Description {
     {
         for (std::string& part : parts)
             part.clear();
-        if (!rolled(seed, letter, error))
+        if (!rolled(seed, letter, error, &parts[kGildmereDice])) {
+            parts[kGildmereDice].clear();
             return false;
+        }
         const HoardWorth worth = WorthOf(values.rolled);
         parts[kGildmereWorthLine] = WorthLine(worth);
         parts[kGildmereTotalGold] = GoldText(worth.totalCopper());
-        parts[kGildmereDice] = std::move(dice);
         if (shares >= kMinShares && shares <= kMaxShares)
             AppendSplitText(parts[kGildmereSplit], SplitHoard(values.rolled, shares), "");
         return true;
     }
 
-    // Rolls the hoard into `values` and its draws into `dice`.
-    bool rolled(std::uint32_t seed, int letter, std::string& error)
+    // Rolls the hoard into `values`, and its draws into `dice` where given.
+    bool rolled(std::uint32_t seed, int letter, std::string& error, std::string* dice = nullptr)
     {
-        dice.clear();
         if (letter < 'A' || letter > 'Z') {
             error = "A hoard's type is a letter from A to Z.";
             return false;
         }
         TreasureRoller roller(seed, rollTable());
-        DiceTrace trace(dice, "");
-        roller.setTrace(&trace);
-        trace.beginRoll();
+        std::optional<DiceTrace> trace;
+        if (dice) {
+            roller.setTrace(&trace.emplace(*dice, ""));
+            trace->beginRoll();
+        }
         try {
             roller.Roll(static_cast<char>(letter), values);
         } catch (const std::exception& raised) {
             error = ShownMessage(raised);
             return false;
         }
-        trace.endRoll();
+        if (trace)
+            trace->endRoll();
         return true;
     }
 
     HoardCollector values;
-    std::string dice;
 };
 
 // An export being written, hoard by hoard.

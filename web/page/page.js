@@ -166,14 +166,14 @@
 
   // What Copy and Download take: the text, its file and what the status says.
   function chosenExport() {
-    var records = exportWhat.value === 'log' ? log.records() : log.recordsOfShown();
+    var single = exportWhat.value !== 'log';
+    var records = single ? log.recordsOfShown() : log.records();
     if (!records.length) {
-      exportStatus.textContent = exportWhat.value === 'log'
-        ? 'The log is empty: roll a hoard first.' : 'There is no hoard to export: roll one first.';
+      exportStatus.textContent = single
+        ? 'There is no hoard to export: roll one first.' : 'The log is empty: roll a hoard first.';
       return null;
     }
     var option = exportFormat.selectedOptions[0];
-    var single = exportWhat.value !== 'log';
     return {
       text: exportOf(records, Number(option.value)),
       type: option.dataset.type,

@@ -63,7 +63,7 @@ return {
   selected: document.querySelector('#TreasureTypeRadioGroup input:checked').value,
 };"""
 READY = "const roll = document.getElementById('RollButton'); return roll !== null && !roll.disabled"
-LOG_ENTRIES = "return Array.from(document.querySelectorAll('#LogList .entry'), (e) => e.textContent)"
+LOG_ENTRIES = "return document.querySelectorAll('#LogList .entry').length"
 
 
 class Site:
@@ -269,13 +269,14 @@ def check(engine, site, shots):
 
     # From the letter, which has the focus as the page opens.
     engine.press(ALT, "r")
+    wait_for(engine, LOG_ENTRIES + " > 0", "Alt+R has rolled")
     time.sleep(0.5)  # a second roll, were there one, comes with the same key
-    expect("the log after one Alt+R", len(engine.run(LOG_ENTRIES)), 1)
+    expect("the log after one Alt+R", engine.run(LOG_ENTRIES), 1)
     expect("the window after one Alt+R", engine.run(READ_HOARD, FIELD_IDS), oracle("A")[0])
     # Nor is the focus left on Roll Treasure, where Enter would roll again.
     engine.press(ENTER)
     time.sleep(0.5)
-    expect("the log after Alt+R and Enter", len(engine.run(LOG_ENTRIES)), 1)
+    expect("the log after Alt+R and Enter", engine.run(LOG_ENTRIES), 1)
     time.sleep(1)  # WebKit's screenshot lags the page by a frame or two
     engine.screenshot(shots / f"engine-{engine.name}.png")
 
@@ -292,9 +293,10 @@ def check(engine, site, shots):
     wait_for(engine, READY + " && document.getElementById('HoardLink').hidden === false", "the page is back offline")
     expect("the window offline", engine.run(READ_HOARD, FIELD_IDS), oracle("HHZ", 77)[-1])
     engine.press(ALT, "r")
+    wait_for(engine, LOG_ENTRIES + " > 1", "Alt+R has rolled offline")
     time.sleep(0.5)
     expect("the window after Alt+R offline", engine.run(READ_HOARD, FIELD_IDS), oracle("HHZZ", 77)[-1])
-    expect("the log after Alt+R offline", len(engine.run(LOG_ENTRIES)), 2)
+    expect("the log after Alt+R offline", engine.run(LOG_ENTRIES), 2)
 
     errors = engine.console_errors()
     if errors is None:

@@ -290,7 +290,10 @@ def check_drawn_bar(engine, gems, expect):
     the box against the text, and where the list is scrolled to; a click on
     the track under the thumb moves the list a box further."""
     bar, box = gems["bar"], gems["list"]
-    near = lambda a, b: abs(a - b) <= 1.5  # noqa: E731
+
+    def near(a, b):
+        return abs(a - b) <= 1.5
+
     expect("the drawn bar inside the list's edge, at its right",
            [near(bar["box"]["right"], box["right"] - 1), near(bar["box"]["top"], box["top"] + 2),
             near(bar["box"]["bottom"], box["bottom"] - 1)], [True] * 3)

@@ -4,8 +4,9 @@
 # Firefox ESR (through its Marionette port), each on a fresh profile under
 # Xvfb (tests/web/engines.py): the first load downloads the module once, one
 # Alt+R rolls one hoard and logs one entry, Enter after it rolls nothing, a
-# link replays its hoards, and the page rolls on with no network; all against
-# gildmere-roll. Leaves each engine's window in build/web/engine-NAME.png.
+# link replays its hoards, the page rolls on with no network, and a list that
+# holds more than it shows has a scroll bar, the page's own where Firefox's
+# overlay scroll bars take no room; all against gildmere-roll. Leaves each engine's window in build/web/engine-NAME.png.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "$0")/../lib/common.sh"

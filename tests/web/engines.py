@@ -5,8 +5,11 @@ Selenium, and Firefox ESR through its own Marionette port. In each, on a
 fresh profile and against gildmere-roll: the first load downloads the module
 once; one Alt+R rolls one hoard and logs one entry, and Enter after it rolls
 nothing; a link replays its hoards; with the server gone the page opens and
-rolls on; and, where the engine shows its console (Firefox), the page writes
-no error there. Each engine's window is saved as build/web/engine-NAME.png.
+rolls on; a list's scroll bar shows while the list holds more than it shows,
+whether the engine draws it (WebKit, as tested, with scroll bars that take
+room) or the page does (Firefox, with its overlay scroll bars), and the
+page's follows the list and moves it; and, where the engine shows its
+console (Firefox), the page writes no error there. Each engine's window is saved as build/web/engine-NAME.png.
 
 Run under a display (xvfb-run -a), after the web and release presets:
     /usr/bin/python3 tests/web/engines.py [webkit] [firefox]
@@ -64,6 +67,24 @@ return {
 };"""
 READY = "const roll = document.getElementById('RollButton'); return roll !== null && !roll.disabled"
 LOG_ENTRIES = "return document.querySelectorAll('#LogList .entry').length"
+# Each list: the room the browser's own scroll bar takes, whether the text
+# runs past the box, and the bar the page draws, if shown: its box, its
+# arrows and thumb, and whether it is what the pointer meets at its middle.
+LIST_BARS = """
+const box = (element) => element.getBoundingClientRect().toJSON();
+return ['GemsListMemo', 'ArtListMemo'].map((id) => {
+  const list = document.getElementById(id);
+  const style = getComputedStyle(list);
+  const bar = list.parentElement.querySelector('.drawn-bar');
+  const drawn = bar !== null && bar.getClientRects().length > 0;
+  const middle = drawn && document.elementFromPoint((box(bar).left + box(bar).right) / 2, (box(bar).top + box(bar).bottom) / 2);
+  return {
+    id, list: box(list), top: list.scrollTop, client: list.clientHeight, text: list.scrollHeight,
+    room: list.offsetWidth - list.clientWidth - parseFloat(style.borderLeftWidth) - parseFloat(style.borderRightWidth),
+    bar: drawn ? { box: box(bar), up: box(bar.querySelector('.up')), down: box(bar.querySelector('.down')),
+                   thumb: box(bar.querySelector('.thumb')), met: bar.contains(middle) } : null,
+  };
+});"""
 
 
 class Site:
@@ -106,6 +127,7 @@ class WebKit:
     page's console to no one."""
 
     name = "webkit"
+    overlay_scroll_bars = False  # as set below
 
     def __init__(self, work):
         from selenium import webdriver
@@ -132,6 +154,12 @@ class WebKit:
             actions.key_up(key)
         actions.perform()
 
+    def click(self, x, y):
+        from selenium.webdriver.common.action_chains import ActionChains
+        actions = ActionChains(self.driver)
+        actions.w3c_actions.pointer_action.move_to_location(int(x), int(y)).click()
+        actions.perform()
+
     def screenshot(self, path):
         self.driver.save_screenshot(str(path))
 
@@ -147,6 +175,7 @@ class Firefox:
     WebDriver's commands. Content's console goes to standard output."""
 
     name = "firefox"
+    overlay_scroll_bars = True  # GTK's default, which Firefox follows
 
     def __init__(self, work):
         self.profile = Path(work) / "firefox-profile"
@@ -217,6 +246,13 @@ class Firefox:
         self.command("WebDriver:PerformActions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
         self.command("WebDriver:ReleaseActions")
 
+    def click(self, x, y):
+        actions = [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport"},
+                   {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
+        self.command("WebDriver:PerformActions", {"actions": [
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}]})
+        self.command("WebDriver:ReleaseActions")
+
     def screenshot(self, path):
         Path(path).write_bytes(base64.b64decode(self.command("WebDriver:TakeScreenshot", {"full": False})))
 
@@ -248,6 +284,43 @@ def wait_for(engine, script, what):
         time.sleep(0.1)
 
 
+def check_drawn_bar(engine, gems, expect):
+    """The page's scroll bar of the gems: inside the list's edge at its right,
+    on top there, its thumb as long against the run between the arrows as
+    the box against the text, and where the list is scrolled to; a click on
+    the track under the thumb moves the list a box further."""
+    bar, box = gems["bar"], gems["list"]
+
+    def near(a, b):
+        return abs(a - b) <= 1.5
+
+    expect("the drawn bar inside the list's edge, at its right",
+           [near(bar["box"]["right"], box["right"] - 1), near(bar["box"]["top"], box["top"] + 2),
+            near(bar["box"]["bottom"], box["bottom"] - 1)], [True] * 3)
+    expect("the drawn bar is what the pointer meets", bar["met"], True)
+
+    def thumb(state):
+        """Where the thumb is against where it belongs, in pixels, each near 0."""
+        up, down, t = state["bar"]["up"], state["bar"]["down"], state["bar"]["thumb"]
+        run = down["top"] - up["bottom"] + 2
+        return [round(t["height"] - run * state["client"] / state["text"]),
+                round(t["top"] - (up["bottom"] - 1 + run * state["top"] / state["text"]))]
+
+    expect("the thumb at the top", thumb(gems), [0, 0])
+    t = bar["thumb"]
+    engine.click((t["left"] + t["right"]) / 2, t["bottom"] + 3)
+    time.sleep(0.5)
+    clicked = engine.run(LIST_BARS)[0]
+    expect("the list after a click under the thumb", near(clicked["top"], gems["client"]), True)
+    expect("the thumb after a click under the thumb", thumb(clicked), [0, 0])
+    engine.run("const list = document.getElementById('GemsListMemo'); list.scrollTop = list.scrollHeight;")
+    time.sleep(0.5)
+    end = engine.run(LIST_BARS)[0]
+    expect("the thumb at the end", thumb(end), [0, 0])
+    expect("the thumb's end at the lower arrow", near(end["bar"]["thumb"]["bottom"], end["bar"]["down"]["top"] + 1), True)
+    engine.run("document.getElementById('GemsListMemo').scrollTop = 0;")
+
+
 def check(engine, site, shots):
     failures = []
 
@@ -277,6 +350,17 @@ def check(engine, site, shots):
     engine.press(ENTER)
     time.sleep(0.5)
     expect("the log after Alt+R and Enter", engine.run(LOG_ENTRIES), 1)
+
+    # Type A's ten gems run past their list; its three art objects fit.
+    gems, art = engine.run(LIST_BARS)
+    expect("the gems run past their list", gems["text"] > gems["client"], True)
+    expect("the art objects fit their list", art["text"] <= art["client"], True)
+    overlay = engine.overlay_scroll_bars
+    expect("the room the browser's scroll bar takes", [gems["room"] < 2, art["room"] < 2], [overlay, overlay])
+    expect("a scroll bar drawn by the page for the art objects", art["bar"], None)
+    expect("a scroll bar drawn by the page for the gems", gems["bar"] is not None, overlay)
+    if overlay and gems["bar"]:
+        check_drawn_bar(engine, gems, expect)
     time.sleep(1)  # WebKit's screenshot lags the page by a frame or two
     engine.screenshot(shots / f"engine-{engine.name}.png")
 

@@ -5,30 +5,17 @@
 # performance score and blocking time it prints are figures for
 # docs/performance.md, not a test.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
-started=$SECONDS
-fail() {
-    echo "72-lighthouse: FAILED: $*" >&2
-    exit 1
-}
-for tool in emcc node npm chromium; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
-done
+need emcc node npm chromium
 [[ -x /usr/sbin/nginx ]] || fail "nginx is missing; run scripts/install-deps.sh --test"
-
 # Debian's emcc finds its own Node.js modules only here.
 export NODE_PATH=/usr/share/nodejs
 
 mkdir -p build
-echo "-- The site (build/web/site)"
 cmake --workflow --preset web >build/web-workflow.log 2>&1 ||
     { tail -40 build/web-workflow.log >&2; fail "cmake --workflow --preset web did not build the site"; }
-
-echo "-- Lighthouse, as the lock file pins it"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci in tests/web failed"
-
-echo "-- Lighthouse on the site, mobile and desktop"
 (cd tests/web && timeout 600 npm run --silent lighthouse) || fail "a category is below 100 (see above)"
-
-echo "72-lighthouse: passed in $((SECONDS - started)) s"
+passed

@@ -6,37 +6,21 @@
 // and taken again when the page comes back into view.
 // Run: npm test (after cmake --workflow --preset web and a release build of
 // gildmere-roll).
-import { after, before, beforeEach, afterEach, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, oracle, onProblem, readHoard, serveNginx, siteDir, testSiteDir, waitUntilReady } from './support.mjs';
+import { oracle, readHoard, serveNginx, waitUntilReady } from './support.mjs';
+import { browser, newTab, site, testSite, useSites } from './harness.mjs';
 
 const sizes = [[320, 568], [360, 780], [412, 915], [780, 360], [768, 1024], [1024, 768]];
 
-let browser;
-let site;
-let testSite;
-let problems = [];
-
-before(async () => {
-  browser = await launch();
-  site = await serveNginx(siteDir);
-  testSite = await serveNginx(testSiteDir);
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  await testSite?.close();
-});
-beforeEach(() => { problems = []; });
-afterEach(() => { assert.deepEqual(problems, [], 'the page reported errors'); });
+useSites(undefined, serveNginx);
 
 // A phone or tablet of `width` × `height`, `init` run in the page before
 // its own scripts.
 async function openTouch(url, [width, height], init) {
   const context = await browser.newContext({ viewport: { width, height }, isMobile: true, hasTouch: true });
   if (init) await context.addInitScript(init);
-  const page = await context.newPage();
-  onProblem(page, (problem) => problems.push(problem));
+  const page = await newTab(context);
   await page.goto(url);
   await waitUntilReady(page);
   return page;

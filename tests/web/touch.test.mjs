@@ -89,6 +89,11 @@ describe('the page by touch', { concurrency: false }, () => {
         await tapCentre(page, `#TreasureTypeRadioGroup label:nth-of-type(${letter.charCodeAt(0) - 64})`);
         assert.equal(await page.$eval('#TreasureTypeRadioGroup input:checked', (input) => input.value), letter);
       }
+      // Still one radio group: the arrow keys move the one selection.
+      await page.focus('#TreasureTypeRadioGroup input[value="A"]');
+      await page.keyboard.press('ArrowRight');
+      assert.deepEqual(await page.$$eval('input[name="TreasureTypeRadioGroup"]:checked', (inputs) =>
+        inputs.map((input) => input.value)), ['B']);
 
       // Roll Treasure is large and, wherever the page stands in the window,
       // in view with nothing over it.

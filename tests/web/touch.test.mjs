@@ -1,5 +1,5 @@
 // The page on phones and tablets, by touch, served by nginx as a static host
-// serves it: at each size nothing scrolls sideways, every control is big
+// serves it (compressed, with a cache lifetime): at each size nothing scrolls sideways, every control is big
 // enough for a finger and every text big enough to read, each letter tapped
 // at its centre is the one selected, taps roll gildmere-roll's hoards, and
 // Share hands on the hoard's link. Keep the screen on is taken, remembered
@@ -8,7 +8,9 @@
 // gildmere-roll).
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { oracle, readHoard, serveNginx, waitUntilReady } from './support.mjs';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { oracle, readHoard, serveNginx, siteDir, waitUntilReady } from './support.mjs';
 import { browser, newTab, site, testSite, useSites } from './harness.mjs';
 
 const sizes = [[320, 568], [360, 780], [412, 915], [780, 360], [768, 1024], [1024, 768]];
@@ -73,6 +75,18 @@ function measure(page) {
 }
 
 describe('the page by touch', { concurrency: false }, () => {
+  test('nginx serves the site as a static host does: each type named, text and module compressed, a cache lifetime', async () => {
+    const types = { html: 'text/html; charset=utf-8', css: 'text/css; charset=utf-8', js: 'text/javascript; charset=utf-8',
+      wasm: 'application/wasm', png: 'image/png', webmanifest: 'application/manifest+json; charset=utf-8' };
+    for (const file of readdirSync(siteDir)) {
+      const response = await fetch(site.url + file, { headers: { 'Accept-Encoding': 'gzip' } });
+      const type = types[file.split('.').pop()];
+      assert.deepEqual([response.status, response.headers.get('content-type'), response.headers.get('content-encoding'),
+        response.headers.get('cache-control')], [200, type, type === 'image/png' ? null : 'gzip', 'max-age=600'], file);
+      assert.deepEqual(Buffer.from(await response.arrayBuffer()), readFileSync(join(siteDir, file)), file);
+    }
+  });
+
   for (const size of sizes) {
     test(`at ${size.join(' × ')}: big targets, readable text, taps roll gildmere-roll's hoards, Share`, async () => {
       const shares = [];

@@ -1,9 +1,10 @@
 // The page on phones and tablets, by touch, served by nginx as a static host
-// serves it (compressed, with a cache lifetime): at each size nothing scrolls sideways, every control is big
-// enough for a finger and every text big enough to read, each letter tapped
-// at its centre is the one selected, taps roll gildmere-roll's hoards, and
-// Share hands on the hoard's link. Keep the screen on is taken, remembered
-// and taken again when the page comes back into view.
+// serves it (compressed, with a cache lifetime): at each size nothing
+// scrolls sideways, every control is big enough for a finger and every text
+// big enough to read, each letter tapped at its centre is the one selected,
+// taps roll gildmere-roll's hoards, and Share hands on the hoard's link.
+// Keep the screen on is taken, remembered and taken again when the page
+// comes back into view.
 // Run: npm test (after cmake --workflow --preset web and a release build of
 // gildmere-roll).
 import { describe, test } from 'node:test';

@@ -311,6 +311,34 @@ describe('the page', { concurrency: false }, () => {
     await page.context().close();
   });
 
+  test('one Alt+R is one roll and one log entry, whatever the browser did with the key first', async () => {
+    // What the browser did before the page heard of the key: nothing (as
+    // Chromium), marked it handled, or pressed and focused the button and
+    // marked it handled (as WebKit does for an access key).
+    const cases = [['nothing', 1], ['handled', 0], ['pressed', 1]];
+    for (const [browserDid, rolls] of cases) {
+      const page = await open(site.url);
+      await page.evaluate((did) => {
+        window.addEventListener('keydown', (event) => {
+          if (did === 'nothing' || !event.altKey || event.key !== 'r') return;
+          if (did === 'pressed') {
+            const button = document.getElementById('RollButton');
+            button.focus();
+            button.click();
+          }
+          event.preventDefault();
+        }, true);
+      }, browserDid);
+      await page.keyboard.press('Alt+r');
+      // The focus stays on the letter, where Enter rolls nothing.
+      await page.keyboard.press('Enter');
+      assert.equal(await page.locator('#LogList .entry').count(), rolls, browserDid);
+      assert.deepEqual(await readHoard(page), rolls ? oracle('A')[0] : emptyWindow, browserDid);
+      assert.equal(await page.evaluate(() => document.activeElement.value), 'A', browserDid);
+      await page.context().close();
+    }
+  });
+
   test('the roll button\'s caption wraps in two lines under its picture, inside the button', async () => {
     const page = await open(site.url);
     const { button, picture, lines } = await page.evaluate(() => {

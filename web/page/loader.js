@@ -1,6 +1,8 @@
 // Put before the engine's loader: fetches and compiles the module itself, so
 // that a failed download is reported (the stock loader leaves it unhandled)
-// and the page's own error text says what went wrong.
+// and the page's own error text says what went wrong. The page has no
+// <link rel="preload"> for the module: WebKit never hands a preload to
+// fetch() and downloads the module twice.
 Module['instantiateWasm'] = function (imports, receiveInstance) {
   var response = fetch('gildmere.wasm', { credentials: 'same-origin' });
   var compiled = WebAssembly.instantiateStreaming

@@ -568,9 +568,22 @@
   updateButton.addEventListener('click', function () { window.location.reload(); });
   window.addEventListener('hashchange', applyFragment);
   // Alt and a button's access key presses it, as in the window, whichever
-  // keys the browser itself would want for access keys.
+  // keys the browser itself would want for access keys. A key the browser
+  // has handled already is left alone: WebKit presses the button of an
+  // access key itself before the page hears of the key, and focuses it too.
+  // The focus goes back where it was, as after a click, or the next Enter
+  // would roll again.
+  var altHeld = false;
+  var noteAlt = function (event) { altHeld = event.altKey; };
+  document.addEventListener('keydown', noteAlt, true);
+  document.addEventListener('keyup', noteAlt, true);
+  rollButton.addEventListener('focus', function (event) {
+    if (!altHeld) return;
+    if (event.relatedTarget) event.relatedTarget.focus();
+    else rollButton.blur();
+  });
   document.addEventListener('keydown', function (event) {
-    if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
+    if (event.defaultPrevented || !event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
     var key = event.key.toLowerCase();
     var buttons = document.querySelectorAll('button[accesskey]');
     for (var i = 0; i < buttons.length; i++) {

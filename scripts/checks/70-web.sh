@@ -3,7 +3,8 @@
 # Debian's Chromium with Playwright: the hoards against gildmere-roll, links,
 # bad links, offline use, the error report, keyboard use and axe-core; the
 # worth, dice, shares, log and exports beside the window, the exports read
-# back by csv-parse and Debian's cmark.
+# back by csv-parse and Debian's cmark; and by touch, at phone and tablet
+# sizes, served by nginx.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -15,6 +16,8 @@ fail() {
 for tool in emcc node npm chromium convert cmark; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
 done
+# The touch tests serve the site with nginx, as a static host does.
+[[ -x /usr/sbin/nginx ]] || fail "nginx is missing; run scripts/install-deps.sh --test"
 
 # Debian's emcc finds its own Node.js modules only here.
 export NODE_PATH=/usr/share/nodejs

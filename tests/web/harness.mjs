@@ -15,16 +15,16 @@ export let problems = [];
 let viewport;
 
 // Starts the browser and the sites before the file's tests and stops them
-// after; `size` is the viewport open() gives.
-export function useSites(size) {
+// after; `size` is the viewport open() gives, `serveSite` what serves them.
+export function useSites(size, serveSite = serve) {
   viewport = size;
   before(async () => {
     for (const needed of [gildmereRoll, join(siteDir, 'index.html'), join(testSiteDir, 'index.html')]) {
       assert.ok(existsSync(needed), `${needed} is missing: build the release and web presets first`);
     }
     browser = await launch();
-    site = await serve(siteDir);
-    testSite = await serve(testSiteDir);
+    site = await serveSite(siteDir);
+    testSite = await serveSite(testSiteDir);
   });
   after(async () => {
     await browser?.close();

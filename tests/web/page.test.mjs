@@ -139,22 +139,6 @@ describe('the page', { concurrency: false }, () => {
     // The failed loads this test asked for are no fault of the page.
   });
 
-  test('fits a phone held upright, scaled down whole', async () => {
-    const page = await open(site.url, { viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
-    const { window, close, pageWidth } = await page.evaluate(() => {
-      const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
-      return { window: box('GildmereForm'), close: box('CloseButton'), pageWidth: document.documentElement.scrollWidth };
-    });
-    assert.ok(pageWidth <= 360, `the page is ${pageWidth} pixels wide`);
-    assert.ok(window.left >= 0 && window.right <= 360, `the window spans ${window.left}..${window.right}`);
-    const scale = window.width / 520;
-    assert.ok(scale < 1 && scale > 0.6, `scale ${scale}`);
-    assert.ok(Math.abs(window.height - 366 * scale) < 1.5);
-    assert.ok(Math.abs(close.left - window.left - 440 * scale) < 1.5);
-    assert.ok(Math.abs(close.width - 75 * scale) < 1.5);
-    await page.context().close();
-  });
-
   test('the first roll of each type shows what the desktop window shows', async () => {
     for (const letter of ['A', 'Z']) {
       const page = await open(site.url);

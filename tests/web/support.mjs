@@ -1,9 +1,10 @@
 // What the browser tests and the benchmark share: a static server for a
 // built site on 127.0.0.1, Debian's Chromium, the page's controls, and
 // gildmere-roll as the oracle.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -89,6 +90,44 @@ export async function serve(dir) {
     served,
     deploy: (next) => { root = resolve(next); },
     close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+  };
+}
+
+// Serves `dir` with nginx and the site's own configuration (web/serve), as
+// a static host serves it: gzip and an ordinary cache lifetime.
+export async function serveNginx(dir) {
+  const prefix = await mkdtemp(join(tmpdir(), 'gildmere-nginx-'));
+  // A port the system finds free; nginx binds it a moment later.
+  const port = await new Promise((done) => {
+    const probe = createServer();
+    probe.listen(0, '127.0.0.1', () => { const { port: free } = probe.address(); probe.close(() => done(free)); });
+  });
+  const template = await readFile(join(repo, 'web/serve/nginx.conf.in'), 'utf8');
+  const config = join(prefix, 'nginx.conf');
+  await writeFile(config, template.replaceAll('@PREFIX@', prefix).replaceAll('@ROOT@', resolve(dir))
+    .replaceAll('@PORT@', String(port)));
+  const nginx = spawn(process.env.GILDMERE_NGINX ?? '/usr/sbin/nginx', ['-e', 'stderr', '-p', prefix, '-c', config],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  let errors = '';
+  nginx.stderr.on('data', (chunk) => { errors += chunk; });
+  const exited = new Promise((done) => nginx.on('exit', done));
+  const url = `http://127.0.0.1:${port}/`;
+  for (let tries = 0; ; ++tries) {
+    if (nginx.exitCode !== null || tries === 100) throw new Error(`nginx did not start: ${errors}`);
+    try {
+      await fetch(url);
+      break;
+    } catch {
+      await new Promise((done) => setTimeout(done, 50));
+    }
+  }
+  return {
+    url,
+    close: async () => {
+      nginx.kill('SIGQUIT');
+      await exited;
+      await rm(prefix, { recursive: true, force: true });
+    },
   };
 }
 

@@ -597,6 +597,16 @@
     }
   });
 
+  // Share (share.js) asks for the hoard on screen: its link, and its text as
+  // the Markdown export writes it for notes.
+  document.addEventListener('gildmere-share', function (event) {
+    var records = ready && !closed ? log.recordsOfShown() : [];
+    if (!records.length) return;
+    var notes = exportFormat.querySelector('option[data-extension="md"]');
+    event.detail.url = hoardLink.href;
+    event.detail.text = exportOf(records, Number(notes.value));
+  });
+
   Module['onRuntimeInitialized'] = start;
   Module['onAbort'] = function (what) {
     linkError.textContent = 'Gildmere could not start its engine (' + what + '). Reload the page to try again; ' +

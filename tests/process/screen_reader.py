@@ -114,9 +114,16 @@ def main():
     print("heard: " + heard[0])
 
     for caption, key in FIELDS:
-        texts = [text_of(n) for n in labels.get(caption, []) if text_of(n) is not None]
+        fields = [n for n in labels.get(caption, []) if text_of(n) is not None]
+        texts = [text_of(n) for n in fields]
         if texts != [shown(hoard[key])]:
             fail("no field named %r reads %r: %r" % (caption, shown(hoard[key]), texts))
+        # A screen reader walks a text's runs of attributes from one's end to
+        # the next: a run that ends where it starts holds it there for good.
+        _, start, end = fields[0].queryText().getAttributeRun(0, False)
+        if (start, end) != (0, len(texts[0])):
+            fail("the %s field's text runs from %d to %d, not over its %d characters"
+                 % (caption, start, end, len(texts[0])))
     print("fields: " + ", ".join("%s %r" % (c, shown(hoard[k])) for c, k in FIELDS))
 
     if not art_list.getState().contains(pyatspi.STATE_FOCUSED):

@@ -130,8 +130,9 @@ inline constexpr Control kControls[] = {
      FontRole::Large, Align::Left, "", {}, {}},
     {"ArtLabel", ControlKind::CountField, "Panel1", {140, 140, 84, 21}, {}, "", FontRole::Large,
      Align::Right, "Art Objects", TextField::ArtLabel, {}},
+    // Read as two words, as it is shown.
     {"Label8", ControlKind::Caption, "Panel1", {40, 166, 77, 18}, {}, "MagicItems",
-     FontRole::Large, Align::Left, "", {}, {}},
+     FontRole::Large, Align::Left, "Magic Items", {}, {}},
     {"MagicItemLabel", ControlKind::TextField, "Panel1", {40, 186, 185, 65}, {}, "",
      FontRole::Large, Align::Left, "Magic Items", TextField::MagicItemLabel, {}},
     {"Panel3", ControlKind::Panel, "GildmereForm", {233, 77, 287, 257}, 2, "", FontRole::Window,

@@ -30,6 +30,7 @@ if [[ "${1:-}" == "--test" ]]; then
         desktop-file-utils appstream man-db python3
         wine wine64 x11-utils xdotool openbox unzip
         weston qt6-wayland xfwm4 xfconf dbus-daemon wmctrl
+        at-spi2-core python3-pyatspi
         chromium webkit2gtk-driver python3-selenium firefox-esr nginx-light
         lintian devscripts mandoc bash-completion zsh fish cmark
         shellcheck diffoscope-minimal

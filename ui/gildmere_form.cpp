@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
@@ -20,8 +21,10 @@
 #include <unordered_map>
 
 #include "engine/range_error.h"
+#include "layout/accessibility.h"
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
+#include "ui/screen_reader.h"
 #include "ui/window_fonts.h"
 #include "ui/window_frame.h"
 #include "ui/window_pictures.h"
@@ -84,7 +87,7 @@ public:
 // inside the edge on the button-face colour.
 QLabel* makeField(QWidget* parent, const Control& control)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new FieldLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
@@ -131,7 +134,13 @@ TGildmereForm::TGildmereForm(const TreasureTypeRows& table, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       m_roller(0, table)
 {
+    installScreenReaderSupport();
     buildLayout();
+    // The roll button takes no focus, so Alt+R rolls from wherever the
+    // focus is, the lists too, where it would otherwise type.
+    auto* roll = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(layout::kRollKey)), this);
+    connect(roll, &QShortcut::activated, this, &TGildmereForm::RollButtonClick);
+    m_announcer = new Announcer(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         placeOnScreen(screen->availableGeometry());
     setDialogFrame(*this);
@@ -192,6 +201,7 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
     case ControlKind::RollButton: {
         m_rollButton = new FlatPictureButton(parent);
         m_rollButton->setText(text(control.caption));
+        m_rollButton->setAccessibleDescription(text(layout::kRollShortcut));
         m_rollButton->setPictures(windowPicture(layout::kRollButtonRestPicture),
                                   windowPicture(layout::kRollButtonPicture));
         connect(m_rollButton, &QToolButton::clicked, this, &TGildmereForm::RollButtonClick);
@@ -300,6 +310,8 @@ void TGildmereForm::RollButtonClick()
         return;
     }
     m_outputs.show();
+    m_announcer->announce(
+        QString::fromStdString(layout::rollAnnouncement(letter.toLatin1(), m_outputs.texts)));
 }
 
 void TGildmereForm::CloseButtonClick()
@@ -339,9 +351,7 @@ void TGildmereForm::Outputs::setText(TextField which, std::string_view text)
     QLabel* field = fields[static_cast<std::size_t>(which)];
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     field->setText(shown);
-    // The field's accessible name is its caption; what it shows is read as
-    // its description.
-    field->setAccessibleDescription(shown);
+    texts[static_cast<std::size_t>(which)] = text;
 }
 
 } // namespace gildmere

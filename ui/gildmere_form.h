@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "engine/treasure_type_table.h"
 #include "layout/pending_lines.h"
@@ -16,6 +17,7 @@ class QPushButton;
 
 namespace gildmere {
 
+class Announcer;
 class FlatPictureButton;
 
 // The program's one window. It owns the roller and shows each roll in its
@@ -54,7 +56,8 @@ private:
 
         QPlainTextEdit* gems = nullptr;
         QPlainTextEdit* art = nullptr;
-        std::array<QLabel*, kTextFieldCount> fields{}; // indexed by TextField
+        std::array<QLabel*, kTextFieldCount> fields{};  // indexed by TextField
+        std::array<std::string, kTextFieldCount> texts; // each field's, as shown
 
     private:
         layout::PendingLines m_pending{"\n"};
@@ -74,6 +77,7 @@ private:
     QButtonGroup* m_treasureTypes = nullptr;
     FlatPictureButton* m_rollButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    Announcer* m_announcer = nullptr;
 };
 
 } // namespace gildmere

@@ -28,6 +28,8 @@ inline constexpr CompanionText kCompanionTexts[] = {
     {"EXPORT_HOARD",    "this hoard"},
     {"EXPORT_LOG",      "the evening's hoards"},
     {"EXPORT_FORMAT",   "as"},
+    // The format select's name: its caption alone says too little.
+    {"EXPORT_FORMAT_NAME", "Export format"},
     {"EXPORT_COPY",     "Copy"},
     {"EXPORT_DOWNLOAD", "Download"},
     {"LOG_TITLE",       "The evening's hoards"},

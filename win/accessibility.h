@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <span>
+#include <string>
 #include <vector>
 
 struct IAccPropServices;
@@ -22,6 +23,8 @@ public:
     // `controls` holds the window's control for each layout entry, in the
     // layout's order.
     void annotate(std::span<const HWND> controls);
+    // What a field shows, as its value: its name is its caption.
+    void setValue(HWND field, const std::wstring& value);
     // Takes back what annotate() set; before the controls are destroyed.
     void forget();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "layout/accessibility.h"
 #include "win/control_ids.h"
 #include "win/pictures.h"
 #include "win/wide_text.h"
@@ -20,6 +21,13 @@ constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 } // namespace
+
+Form::~Form()
+{
+    releaseResources();
+    if (m_accelerators)
+        DestroyAcceleratorTable(m_accelerators);
+}
 
 bool Form::create()
 {
@@ -45,6 +53,11 @@ bool Form::create()
     }
     SendMessageW(m_types[0], BM_SETCHECK, BST_CHECKED, 0);
     m_screenReaderNames.annotate(m_controls);
+    // Alt+R rolls from anywhere in the window, the lists too: the roll
+    // button takes no focus and its caption marks no access key.
+    ACCEL roll{FALT | FVIRTKEY, static_cast<WORD>(layout::kRollKey),
+               static_cast<WORD>(controlId(indexOf(*layout::find("RollButton"))))};
+    m_accelerators = CreateAcceleratorTableW(&roll, 1);
     FormCreate();
 
     applyDpi();
@@ -261,7 +274,9 @@ LRESULT Form::handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND: {
         const Control* control = controlOfId(LOWORD(wParam));
-        if (!control || HIWORD(wParam) != BN_CLICKED)
+        // A click, or the roll's accelerator.
+        constexpr WORD kAccelerator = 1;
+        if (!control || (HIWORD(wParam) != BN_CLICKED && HIWORD(wParam) != kAccelerator))
             return 0;
         if (control->kind == ControlKind::RollButton)
             RollButtonClick();
@@ -438,7 +453,9 @@ void Form::showLists()
 void Form::setText(TextField field, std::string_view text)
 {
     HWND control = m_fields[static_cast<std::size_t>(field)];
-    SetWindowTextW(control, widen(text).c_str());
+    const std::wstring shown = widen(text);
+    SetWindowTextW(control, shown.c_str());
+    m_screenReaderNames.setValue(control, shown);
     InvalidateRect(control, nullptr, FALSE);
 }
 
@@ -474,6 +491,8 @@ bool Form::translate(MSG& message)
 {
     if (message.hwnd != m_window && !IsChild(m_window, message.hwnd))
         return false;
+    if (m_accelerators && TranslateAcceleratorW(m_window, m_accelerators, &message))
+        return true;
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
         !(GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000)) {
         moveFocus(GetKeyState(VK_SHIFT) & 0x8000 ? -1 : 1);

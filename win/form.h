@@ -36,7 +36,7 @@ public:
     }
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
-    ~Form() override { releaseResources(); }
+    ~Form() override;
 
     bool create();
     // The dialog keys: true where the message was one and is handled.
@@ -91,6 +91,7 @@ private:
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     HWND m_lastFocus = nullptr;
+    HACCEL m_accelerators = nullptr;
     ScreenReaderNames m_screenReaderNames;
 };
 

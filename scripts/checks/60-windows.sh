@@ -337,6 +337,23 @@ echo "   typing into a list, then \"Z\" and a second roll, as gildmere-roll --js
 
 # Taken while the window is as a user sees it after a roll.
 import -window root "$win/window-96dpi.png"
+
+# Alt+R rolls from inside a list, where it types nothing, and the focus
+# stays there.
+"$linux_roll" --json AZZ >"$work/AZZ.json"
+click ArtListMemo
+xdotool key alt+r
+expected_window "$work/AZZ.json" 2 >"$work/ZZ.expected"
+shows "the second roll of Z, by Alt+R in the art list" "$work/ZZ.expected"
+[[ "$(probe focus)" == ArtListMemo ]] || fail "Alt+R moved the focus from the art list to $(probe focus)"
+echo "   Alt+R in the art list rolls the next hoard, types nothing and keeps the focus"
+# A screen reader is told the fields' names and values and the roll
+# button's keys through the accessibility property service; Wine's oleacc
+# gives no object for some controls, so what it answers is shown, not judged.
+for control in GoldLabel RollButton; do
+    told=$(probe accessible "$control" 2>&1 | tr -d '\r' | tr '\n' ';' || true)
+    echo "   Wine tells a screen reader of $control: ${told:-nothing}"
+done
 click CloseButton
 ended_with window 0
 echo "   Close ends the program with exit status 0"

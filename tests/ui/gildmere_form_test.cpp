@@ -26,6 +26,7 @@
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"
+#include "ui/screen_reader.h"
 #include "ui/window_frame.h"
 
 using gildmere::TGildmereForm;
@@ -89,6 +90,25 @@ private:
     bool m_standard;
 };
 
+// Notes what a notification says each time it is shown, as a screen reader
+// would hear it.
+class ShowListener : public QObject {
+public:
+    explicit ShowListener(QWidget& watched) { watched.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(watched);
+            if (shown && shown->role() == QAccessible::Notification)
+                heard << shown->text(QAccessible::Name);
+        }
+        return false;
+    }
+
+    QStringList heard;
+};
+
 } // namespace
 
 class GildmereFormTest : public QObject {
@@ -132,6 +152,14 @@ private:
         for (const char* name : kRolledFields)
             texts << control<QLabel>(name)->text();
         return texts;
+    }
+
+    static QStringList toStrings(const std::vector<std::string>& strings)
+    {
+        QStringList out;
+        for (const std::string& string : strings)
+            out << QString::fromStdString(string);
+        return out;
     }
 
     QStringList lines(const char* list) const
@@ -322,12 +350,6 @@ private slots:
         roller.AssignGemValues();
         gildmere::testing::RecordingOutputs expected;
         roller.Roll(letter, expected);
-        auto toStrings = [](const std::vector<std::string>& v) {
-            QStringList out;
-            for (const std::string& s : v)
-                out << QString::fromStdString(s);
-            return out;
-        };
         QCOMPARE(lines("GemsListMemo"), toStrings(expected.gemLines));
         QCOMPARE(lines("ArtListMemo"), toStrings(expected.artLines));
         QCOMPARE(lines("GemsListMemo").size(), gems);
@@ -708,7 +730,7 @@ private slots:
             {"PlatinumLabel", "Platinum", QAccessible::StaticText},
             {"GemLabel", "Gems", QAccessible::StaticText},
             {"ArtLabel", "Art Objects", QAccessible::StaticText},
-            {"Label8", "MagicItems", QAccessible::StaticText},
+            {"Label8", "Magic Items", QAccessible::StaticText},
             {"MagicItemLabel", "Magic Items", QAccessible::StaticText},
             {"GemsListMemo", "Gems", QAccessible::EditableText},
             {"ArtListMemo", "Art Objects", QAccessible::EditableText},
@@ -732,14 +754,103 @@ private slots:
         QCOMPARE(accessible->role(), role);
     }
 
-    // A named count field still tells what it shows.
-    void countFieldsDescribeTheirCounts()
+    // Each field a roll writes is read as its caption and what it shows:
+    // "Gold 1000", not the caption alone.
+    void fieldsReadAsCaptionAndValue()
     {
         rollWith('A');
-        QAccessibleInterface* copper =
-            QAccessible::queryAccessibleInterface(control("CopperLabel"));
-        QCOMPARE(copper->text(QAccessible::Name), QStringLiteral("Copper"));
-        QCOMPARE(copper->text(QAccessible::Description), QStringLiteral("1000"));
+        const std::pair<const char*, const char*> fields[] = {
+            {"CopperLabel", "Copper"},
+            {"SilverLabel", "Silver"},
+            {"GoldLabel", "Gold"},
+            {"PlatinumLabel", "Platinum"},
+            {"GemLabel", "Gems"},
+            {"ArtLabel", "Art Objects"},
+            {"MagicItemLabel", "Magic Items"},
+        };
+        for (const auto& [name, caption] : fields) {
+            const QString shown = control<QLabel>(name)->text();
+            QAccessibleInterface* field = QAccessible::queryAccessibleInterface(control(name));
+            QCOMPARE(field->text(QAccessible::Name), QString::fromLatin1(caption));
+            QCOMPARE(field->text(QAccessible::Value), shown);
+            QAccessibleTextInterface* text = field->textInterface();
+            QVERIFY2(text, name);
+            QCOMPARE(text->text(0, text->characterCount()), shown);
+        }
+        QCOMPARE(control<QLabel>("GoldLabel")->text(), QStringLiteral("1000"));
+    }
+
+    // Alt+R rolls wherever the focus is, and leaves it there; in a list it
+    // types nothing. The roll button itself stays out of the Tab order and
+    // tells a screen reader the keys.
+    void altRRollsFromAnywhere_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addRow("types") << QString();
+        QTest::addRow("art list") << QStringLiteral("ArtListMemo");
+        QTest::addRow("gem list") << QStringLiteral("GemsListMemo");
+        QTest::addRow("Close") << QStringLiteral("CloseButton");
+    }
+
+    void altRRollsFromAnywhere()
+    {
+        QFETCH(QString, focus);
+        QWidget* focused = focus.isEmpty() ? typeButton('A') : control(qPrintable(focus));
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        // Two presses: the second goes on from where the first left the
+        // random state, as two clicks do.
+        gildmere::TreasureRoller roller;
+        roller.AssignGemValues();
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(focused, Qt::Key_R, Qt::AltModifier);
+            gildmere::testing::RecordingOutputs expected;
+            roller.Roll('A', expected);
+            QStringList texts;
+            for (const std::string& text : expected.texts)
+                texts << QString::fromStdString(text);
+            QCOMPARE(fieldTexts(), texts);
+            const QString gems = toStrings(expected.gemLines).join(QLatin1Char('\n'));
+            const QString art = toStrings(expected.artLines).join(QLatin1Char('\n'));
+            QCOMPARE(control<QPlainTextEdit>("GemsListMemo")->toPlainText(), gems);
+            QCOMPARE(control<QPlainTextEdit>("ArtListMemo")->toPlainText(), art);
+            QCOMPARE(QApplication::focusWidget(), focused);
+        }
+
+        const auto* roll = control<QToolButton>("RollButton");
+        QCOMPARE(roll->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!roll->text().contains(QLatin1Char('&')));
+        QCOMPARE(QAccessible::queryAccessibleInterface(control("RollButton"))
+                     ->text(QAccessible::Description),
+                 QStringLiteral("Alt+R"));
+    }
+
+    // Each roll is told to a screen reader whole, as a notification shown
+    // with its text, wherever the focus is; the focus stays, and the
+    // notification takes no pixels of the window.
+    void rollIsAnnounced()
+    {
+        // Shown is what a screen reader hears: each showing of the
+        // notification, with what it then says.
+        auto* announcer = m_form->findChild<gildmere::Announcer*>();
+        QVERIFY(announcer);
+        ShowListener listener(*announcer);
+        QWidget* list = control("GemsListMemo");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClick(list, Qt::Key_R, Qt::AltModifier);
+
+        const QStringList& heard = listener.heard;
+        QCOMPARE(heard.size(), 2);
+        QCOMPARE(heard.front(), QStringLiteral("Rolled type A: Copper 1000, Gold 1000, Gems 10, "
+                                               "Art Objects 3, Magic Items No."));
+        QVERIFY2(heard.back().startsWith(QStringLiteral("Rolled type A: ")) &&
+                     heard.back().endsWith(QLatin1Char('.')),
+                 qPrintable(heard.back()));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(announcer->isVisible());
+        QVERIFY(announcer->size().isEmpty());
+        QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
     }
 
     void rollErrorIsReportedAndNothingRolledBack()

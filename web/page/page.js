@@ -53,16 +53,25 @@
     if (group.contains(document.activeElement)) input.focus();
   }
 
-  // Copies the outputs the engine changed since the last call.
+  // Copies the outputs the engine changed since the last call. A list is
+  // read from its first line, so its caret goes there, not where setting
+  // its text left it, at the end.
   function showChanges() {
     var changes = _gildmere_take_changes();
     for (var i = 0; i < outputs.length; i++) {
-      if (changes & (1 << i)) outputs[i].value = UTF8ToString(_gildmere_output_text(i));
+      if (!(changes & (1 << i))) continue;
+      outputs[i].value = UTF8ToString(_gildmere_output_text(i));
+      if (outputs[i].tagName === 'TEXTAREA') {
+        outputs[i].setSelectionRange(0, 0);
+        outputs[i].scrollTop = 0;
+      }
     }
     listBars.update();
   }
 
-  function announce(letter) {
+  // Says the hoard on screen whole: how it came there (a press, or hoard
+  // `number` of the log shown again), each field by its name, and its worth.
+  function announce(letter, number) {
     var said = [];
     outputs.forEach(function (output) {
       var label = output.getAttribute('aria-label');
@@ -70,7 +79,9 @@
         said.push(label + ' ' + output.value);
       }
     });
-    rollStatus.textContent = 'Rolled type ' + letter + ': ' + said.join(', ') + '.';
+    var how = number ? 'Showing hoard ' + number + ', type ' : 'Rolled type ';
+    var worth = hoardWorth.hidden ? '' : ' ' + hoardWorth.textContent.replace(/\.?$/, '.');
+    rollStatus.textContent = how + letter + ': ' + said.join(', ') + '.' + worth;
   }
 
   // The address too holds the hoard on screen, so a reload, and with it a
@@ -105,8 +116,9 @@
   }
 
   // Makes the presses in order, as many clicks of Roll Treasure would, and
-  // shows where they left the outputs.
-  function press(letters) {
+  // shows where they left the outputs; `number`, where the log's hoard of
+  // that number is being shown again.
+  function press(letters, number) {
     var buffer = _gildmere_presses();
     for (var i = 0; i < letters.length; i++) HEAPU8[buffer + i] = letters.charCodeAt(i);
     linkError.textContent = '';
@@ -117,12 +129,12 @@
       var last = letters.charAt(letters.length - 1);
       shown = { seed: _gildmere_link_seed() >>> 0, type: last };
       showLink(last);
-      announce(last);
     } else {
       shown = null;
       hideLink();
     }
     describeShown();
+    if (completed) announce(shown.type, number);
     log.markShown();
     if (!completed) reportError(error);
     return completed;
@@ -301,11 +313,12 @@
     replay(link.seed, link.presses);
   }
 
-  // Rolls `presses` from the random state `seed`, as a link does.
-  function replay(seed, presses) {
+  // Rolls `presses` from the random state `seed`, as a link does; `number`
+  // as press() has it.
+  function replay(seed, presses, number) {
     _gildmere_start(seed);
     select(presses.charAt(presses.length - 1));
-    return press(presses);
+    return press(presses, number);
   }
 
   function copyLink() {
@@ -431,7 +444,11 @@
       button.type = 'button';
       button.className = 'entry';
       button.addEventListener('click', function () {
-        if (ready && !closed) replay(entry.seed, entry.type);
+        if (!ready || closed) return;
+        replay(entry.seed, entry.type, Number(row.dataset.index) + 1);
+        // The dice and shares shown above the log push it down: the chosen
+        // entry stays where the eye and the focus are.
+        button.scrollIntoView({ block: 'nearest' });
       });
       var name = document.createElement('input');
       name.type = 'text';

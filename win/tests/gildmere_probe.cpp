@@ -11,6 +11,8 @@
 //   gildmere-probe rect NAME      screen x y width height of a control
 //   gildmere-probe checked        the selected treasure type
 //   gildmere-probe focus          the control with the keyboard focus
+//   gildmere-probe accessible NAME  what a screen reader is told of a control:
+//                                 its name, value, description and keys
 //   gildmere-probe messagebox     the window's message box, if one is open
 //   gildmere-probe captions       each caption's text extent against its control
 //   gildmere-probe close          asks the window to close, as its Close button does
@@ -20,6 +22,7 @@
 #include <commctrl.h>
 #include <fcntl.h>
 #include <io.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -193,6 +196,43 @@ int focus(HWND form)
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
     std::printf("%s\n", nameOf(form, info.hwndFocus).c_str());
+    return 0;
+}
+
+// The control's client object, as a screen reader asks for it.
+int accessible(HWND form, std::string_view name)
+{
+    HWND control = controlOf(form, name);
+    if (!control) {
+        std::fprintf(stderr, "gildmere-probe: no control %.*s\n", static_cast<int>(name.size()),
+                     name.data());
+        return 2;
+    }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+        std::fprintf(stderr, "gildmere-probe: %.*s has no accessible object\n",
+                     static_cast<int>(name.size()), name.data());
+        return 1;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const auto show = [](const char* what, HRESULT result, BSTR text) {
+        std::printf("%s %s\n", what,
+                    SUCCEEDED(result) && text ? win::narrow(std::wstring(text)).c_str() : "");
+        SysFreeString(text);
+    };
+    BSTR text = nullptr;
+    show("name", object->get_accName(self, &text), text);
+    text = nullptr;
+    show("value", object->get_accValue(self, &text), text);
+    text = nullptr;
+    show("description", object->get_accDescription(self, &text), text);
+    text = nullptr;
+    show("keys", object->get_accKeyboardShortcut(self, &text), text);
+    object->Release();
     return 0;
 }
 
@@ -519,6 +559,8 @@ int wmain(int argc, wchar_t** argv)
         return checked(form);
     if (command == "focus")
         return focus(form);
+    if (command == "accessible")
+        return accessible(form, argument);
     if (command == "messagebox")
         return messageBox(form);
     if (command == "captions")

@@ -31,7 +31,7 @@ if [[ "${1:-}" == "--test" ]]; then
         wine wine64 x11-utils xdotool openbox unzip
         weston qt6-wayland xfwm4 xfconf dbus-daemon wmctrl
         chromium
-        lintian devscripts mandoc bash-completion zsh fish cmark
+        lintian devscripts mandoc bash-completion zsh fish cmark pandoc libreoffice-calc-nogui
         shellcheck diffoscope-minimal
     )
     # The browser tests install Playwright with npm. Node.js from NodeSource

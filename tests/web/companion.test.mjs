@@ -85,12 +85,21 @@ function stored(page) {
     `gildmere-log ${window.location.pathname.replace(/\/index\.html$/, '/')}`));
 }
 
-// A tab of a new browser whose store already holds `items` for `url`'s
-// host, as a browser opened again has them: no tab wrote them, so no
-// storage event follows the load.
+// A tab of a new browser whose store holds `items` when the page first
+// reads it: written by the first document of the browser before the page's
+// script runs, so no storage event follows, and no write can still be on
+// its way to the store (as a large one from another page can be).
 async function openStored(url, items, options = {}) {
-  const localStorage = Object.entries(items).map(([name, value]) => ({ name, value }));
-  return open(url, { ...options, storageState: { cookies: [], origins: [{ origin: new URL(url).origin, localStorage }] } });
+  const context = await browser.newContext({ viewport: { width: 800, height: 900 }, ...options });
+  await context.addInitScript((entries) => {
+    if (window.localStorage.getItem('gildmere-test-stored')) return;
+    window.localStorage.setItem('gildmere-test-stored', '1');
+    for (const [name, value] of entries) window.localStorage.setItem(name, value);
+  }, Object.entries(items));
+  const page = await newTab(context);
+  await page.goto(url);
+  await waitUntilReady(page);
+  return page;
 }
 
 // The rows of the list, each marked, so that a later look can tell a row

@@ -77,11 +77,14 @@ if(MINGW)
 endif()
 
 # The time packages stamp on what they hold: SOURCE_DATE_EPOCH when the
-# environment sets it, else the date of the commit the sources are at, else
-# the time of CMakeLists.txt (which a source archive made by git archive sets
-# to that commit's date).
+# environment sets it, else the date of the commit the sources are at, from
+# the source archive's release-stamp or from git, else the time of
+# CMakeLists.txt.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(GILDMERE_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+elseif(EXISTS ${PROJECT_SOURCE_DIR}/release-stamp)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/release-stamp GILDMERE_SOURCE_DATE_EPOCH REGEX "^date ")
+    string(REPLACE "date " "" GILDMERE_SOURCE_DATE_EPOCH "${GILDMERE_SOURCE_DATE_EPOCH}")
 else()
     find_package(Git QUIET)
     if(GIT_FOUND)

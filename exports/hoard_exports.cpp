@@ -1,5 +1,6 @@
 #include "exports/hoard_exports.h"
 
+#include <cctype>
 #include <utility>
 
 // RapidJSON scans strings for what needs escaping 16 bytes at a time where
@@ -30,53 +31,61 @@ constexpr CoinKind kCoins[] = {
     {"Platinum", &Hoard::Platinum, 500},
 };
 
-// A CSV field: as it is, or quoted with its quotes doubled where it holds a
-// comma, a quote or a line break.
-void appendCsvField(std::string& out, std::string_view field)
+// A name as the exports write it: a line break or tab is a space, and no
+// other control character (C0, DEL or C1) is kept, so that a NUL or an escape
+// cannot cut an export short or reach a terminal.
+std::string plainName(std::string_view name)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += field;
-        return;
+    std::string text;
+    text.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == '\t' || c == '\n' || c == '\r')
+            text += ' ';
+        else if (c == 0xC2 && i + 1 < name.size() &&
+                 static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(name[i + 1]) <= 0x9F)
+            ++i; // U+0080 to U+009F
+        else if (c >= 0x20 && c != 0x7F)
+            text += static_cast<char>(c);
     }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
+    return text;
 }
 
 void appendCsvRow(std::string& out, const HoardRecord& record, std::string_view link,
                   std::string_view item, std::string_view what, std::string_view count,
-                  std::string_view value, std::string_view line)
+                  std::string_view value, std::string_view line, std::string_view copper)
 {
     appendNumber(out, record.number);
     out += ',';
-    appendCsvField(out, record.name);
+    AppendCsvField(out, plainName(record.name));
     out += ',';
     out += record.letter;
     out += ',';
     appendNumber(out, record.seed);
-    for (const std::string_view field : {item, what, count, value, line, link}) {
+    for (const std::string_view field : {item, what}) {
         out += ',';
-        appendCsvField(out, field);
+        AppendCsvField(out, field);
     }
-    out += "\r\n";
+    // Figures as they are, so that a spreadsheet reads them as numbers.
+    out.append(",").append(count).append(",").append(value).append(",");
+    AppendCsvField(out, line);
+    out += ',';
+    AppendCsvField(out, link);
+    out.append(",").append(copper).append("\r\n");
 }
 
-// What the game master named a hoard, kept to one line and away from the
-// Markdown that frames it.
+// What the game master named a hoard, on one line and read as plain text
+// by CommonMark and by pandoc's Markdown alike: both take any ASCII
+// punctuation after a backslash as itself, so every one is escaped, and
+// none can start emphasis, a link, an attribute, a footnote, math or a quote.
 std::string markdownName(std::string_view name)
 {
     std::string text;
-    for (const char c : name) {
-        if (c == '\r' || c == '\n')
-            text += ' ';
-        else if (std::string_view("\\`*_[]<>#|&").find(c) != std::string_view::npos)
-            text.append(1, '\\').append(1, c);
-        else
-            text += c;
+    for (const char c : plainName(name)) {
+        if (c >= 0x21 && c <= 0x7E && !std::isalnum(static_cast<unsigned char>(c)))
+            text += '\\';
+        text += c;
     }
     return text;
 }
@@ -109,6 +118,27 @@ std::string GoldText(std::int64_t copper)
     return text;
 }
 
+void AppendCsvField(std::string& out, std::string_view field)
+{
+    // A spreadsheet reads a text starting with one of these as a formula,
+    // quoted or not; an apostrophe makes it text, and is not shown.
+    const bool formula = !field.empty() &&
+                         std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+    if (!formula && field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    if (formula)
+        out += '\'';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 std::string WorthLine(const HoardWorth& worth)
 {
     return "Worth in gold: coins " + GoldText(worth.coinsCopper) + ", gems " +
@@ -125,8 +155,8 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
     appendNumber(out, record.number);
     out += ": type ";
     out += record.letter;
-    if (!record.name.empty())
-        out.append(", ").append(markdownName(record.name));
+    if (const std::string name = markdownName(record.name); !name.empty())
+        out.append(", ").append(name);
     out += "\n\n";
     for (const CoinKind& coin : kCoins) {
         out.append("- ").append(coin.name).append(": ");
@@ -165,32 +195,36 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
 {
     const std::string link = ReplayLink(site, record.seed, record.letter);
     const Hoard& hoard = rolled.hoard;
-    std::string count, value;
+    std::string count, value, copper;
+    // The worth in gold, and again in whole copper pieces.
+    const auto worth = [&](std::int64_t pieces) {
+        value = GoldText(pieces);
+        copper.clear();
+        appendNumber(copper, pieces);
+    };
     for (const CoinKind& coin : kCoins) {
         const std::uint16_t coins = hoard.*coin.count;
         if (coins == 0)
             continue;
         count.clear();
         appendNumber(count, coins);
-        appendCsvRow(out, record, link, "coins", coin.name, count,
-                     GoldText(std::int64_t{coins} * coin.copperEach), "");
+        worth(std::int64_t{coins} * coin.copperEach);
+        appendCsvRow(out, record, link, "coins", coin.name, count, value, "", copper);
     }
     HoardText text;
     for (const Gem& gem : rolled.gems) {
-        value.clear();
-        appendNumber(value, gem.Value);
+        worth(100 * std::int64_t{gem.Value});
         appendCsvRow(out, record, link, "gem",
                      GemCatalogue::StoneOf(gem.GemClass, gem.StoneType).name, "1", value,
-                     text.gemLine(gem));
+                     text.gemLine(gem), copper);
     }
     for (const ArtObject& artObject : rolled.artObjects) {
-        value.clear();
-        appendNumber(value, artObject.Value);
+        worth(100 * std::int64_t{artObject.Value});
         appendCsvRow(out, record, link, "art object", ArtKindName(artObject.Kind), "1", value,
-                     text.artLine(artObject));
+                     text.artLine(artObject), copper);
     }
     if (hoard.MagicItems != "No")
-        appendCsvRow(out, record, link, "magic items", hoard.MagicItems, "", "", "");
+        appendCsvRow(out, record, link, "magic items", hoard.MagicItems, "", "", "", "");
 }
 
 struct JsonLines::Writer {
@@ -272,8 +306,8 @@ void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std
         json.Double(static_cast<double>(worth.totalCopper()) / 100.0);
     w.key("seed");
     json.Uint(record.seed);
-    if (!record.name.empty())
-        w.member("name", record.name);
+    if (const std::string name = plainName(record.name); !name.empty())
+        w.member("name", name);
     w.member("link", ReplayLink(site, record.seed, record.letter));
     json.EndObject();
     w.buffer.Put('\n'); // JSON Lines: one value a line

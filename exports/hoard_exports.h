@@ -32,17 +32,27 @@ std::string WorthLine(const HoardWorth& worth);
 
 // A hoard for notes, in CommonMark: a heading, the counts and magic items,
 // the gem and art lines under headings of their own with their worth, the
-// worth line and the replay link.
+// worth line and the replay link. The name in the heading reads as plain
+// text in CommonMark and in pandoc's Markdown.
 void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
                     std::string_view site);
 
 // CSV after RFC 4180: one row per coin kind present, gem, art object and
 // magic-item find, so that a spreadsheet can add up `value` by `hoard`.
-// Lines end in CR LF; a field with a comma, quote or line break is quoted.
+// `copper` is the same worth in whole copper pieces, which a spreadsheet
+// whose decimal mark is a comma still reads as a number. Lines end in CR LF.
+// A name keeps no control character; in every text the names and the
+// catalogues give, see AppendCsvField.
 inline constexpr std::string_view kCsvHeader =
-    "hoard,name,type,seed,item,what,count,value,line,link\r\n";
+    "hoard,name,type,seed,item,what,count,value,line,link,copper\r\n";
 void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
                    std::string_view site);
+
+// One CSV text field: quoted, its quotes doubled, where it holds a comma, a
+// quote or a line break; and where it starts with "=", "+", "-", "@", a tab
+// or a CR, which a spreadsheet takes for a formula, quoted with an
+// apostrophe first, which makes it text.
+void AppendCsvField(std::string& out, std::string_view field);
 
 // JSON Lines: one object per hoard, as `gildmere-roll --json` prints it.
 class JsonLines {

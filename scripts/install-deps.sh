@@ -32,7 +32,7 @@ if [[ "${1:-}" == "--test" ]]; then
         weston qt6-wayland xfwm4 xfconf dbus-daemon wmctrl
         at-spi2-core python3-pyatspi
         chromium webkit2gtk-driver python3-selenium firefox-esr nginx-light
-        lintian devscripts mandoc bash-completion zsh fish cmark
+        lintian devscripts mandoc bash-completion zsh fish cmark pandoc libreoffice-calc-nogui
         shellcheck diffoscope-minimal
     )
     # The browser tests install Playwright with npm. Node.js from NodeSource

@@ -359,4 +359,9 @@ GILDMERE_EXPORT const char* gildmere_export_text()
     return run().exported.finished();
 }
 
+GILDMERE_EXPORT int gildmere_export_bytes()
+{
+    return static_cast<int>(run().exported.text.size());
+}
+
 } // extern "C"

@@ -72,5 +72,8 @@ enum GildmereExportFormat {
 void gildmere_export_begin(int format, int siteBytes);
 int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes);
 const char* gildmere_export_text();
+// The length in bytes of the text gildmere_export_text() last finished, which
+// the script reads by: a name's NUL, were one to get in, would not cut it.
+int gildmere_export_bytes();
 
 } // extern "C"

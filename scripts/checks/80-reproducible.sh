@@ -4,7 +4,8 @@
 # umask 022 and 077, in the time zones UTC and UTC+5:45, with the locales
 # C.UTF-8 and C, minutes apart. Every download in build/dist must come out
 # the same bytes (cmp), SHA256SUMS must verify, and the folder must hold
-# exactly the release's downloads. Where a file differs, diffoscope (if
+# exactly the release's downloads. Then the source archive, unpacked where no
+# git repository is, must build the same SHA256SUMS again. Where a file differs, diffoscope (if
 # installed) shows how. Uncommitted changes are in neither clone.
 # GILDMERE_REPRO_KEEP=1 keeps the clones (their folders are printed).
 set -euo pipefail
@@ -79,6 +80,27 @@ if [[ ${#differ[@]} -gt 0 ]]; then
     fi
     fail "the two builds differ in ${differ[*]}"
 fi
+
+echo "-- The release again, from its source archive alone"
+unpacked=$work/from-archive
+mkdir -p "$unpacked"
+tar -xzf "$first/build/dist/gildmere-$version.tar.gz" -C "$unpacked"
+[[ "$(sed -n 's/^commit //p' "$unpacked/gildmere-$version/release-stamp")" == "$head" ]] ||
+    fail "the source archive's release-stamp does not name commit $head"
+seconds=$SECONDS
+(
+    cd "$unpacked/gildmere-$version" &&
+        GIT_CEILING_DIRECTORIES=$unpacked cmake --workflow --preset release
+) >"$work/archive.log" 2>&1 || {
+    tail -40 "$work/archive.log" >&2
+    fail "the release build from the unpacked source archive failed (log: $work/archive.log)"
+}
+echo "   archive: built in $((SECONDS - seconds)) s in $unpacked/gildmere-$version"
+cmp "$first/build/dist/SHA256SUMS" "$unpacked/gildmere-$version/build/dist/SHA256SUMS" || {
+    diff "$first/build/dist/SHA256SUMS" "$unpacked/gildmere-$version/build/dist/SHA256SUMS" >&2 || true
+    fail "the release built from the source archive is not the release built from the clone"
+}
+echo "   same: SHA256SUMS"
 
 echo "-- What the downloads hold"
 dist=$first/build/dist

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "exports/dice_trace.h"
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
 
@@ -37,20 +39,170 @@ TEST(HoardExports, ReplayLink)
 }
 
 // A field with a comma, a quote or a line break is quoted, its quotes
-// doubled; every row ends in CR LF.
-TEST(HoardExports, CsvQuotesWhatNeedsIt)
+// doubled; one a spreadsheet would take for a formula starts with an
+// apostrophe.
+TEST(HoardExports, CsvFieldsQuotedAndNeverFormulas)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"plain", "plain"},
+        {"", ""},
+        {"the \"dragon\", at last", "\"the \"\"dragon\"\", at last\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"carriage\rreturn", "\"carriage\rreturn\""},
+        {"=1+1", "\"'=1+1\""},
+        {"=HYPERLINK(\"http://evil.example/\",\"click\")",
+         "\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"click\"\")\""},
+        {"@SUM(1,2)", "\"'@SUM(1,2)\""},
+        {"+1", "\"'+1\""},
+        {"-2+3", "\"'-2+3\""},
+        {"\t=1", "\"'\t=1\""},
+        {"\r=1", "\"'\r=1\""},
+        {"a=1+1", "a=1+1"},
+        {" =1", " =1"},
+    };
+    for (const auto& [field, written] : cases) {
+        std::string out;
+        AppendCsvField(out, field);
+        EXPECT_EQ(out, written) << field;
+    }
+}
+
+// A row: the name without its control characters and made inert, figures
+// unquoted, the worth in whole copper last.
+TEST(HoardExports, CsvRowsOfAHostileName)
 {
     HoardRecord record;
     record.number = 3;
     record.letter = 'S';
     record.seed = 9;
-    record.name = "the \"dragon\", at last";
+    record.name = std::string("=cmd\0|' /C calc'!A0\x1b\n", 21);
     RolledHoard rolled;
-    rolled.hoard = {0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions"};
+    rolled.hoard = {0, 5, 0, 0, 0, 0, "Yes: 1-8 Potions"};
     std::string csv;
     AppendCsvRows(csv, record, rolled, "s/");
-    EXPECT_EQ(csv, "3,\"the \"\"dragon\"\", at last\",S,9,magic items,Yes: 1-8 Potions,,,,"
-                   "s/#seed=9&presses=S\r\n");
+    EXPECT_EQ(csv, "3,\"'=cmd|' /C calc'!A0 \",S,9,coins,Silver,5,0.50,,s/#seed=9&presses=S,50\r\n"
+                   "3,\"'=cmd|' /C calc'!A0 \",S,9,magic items,Yes: 1-8 Potions,,,,"
+                   "s/#seed=9&presses=S,\r\n");
+    EXPECT_TRUE(kCsvHeader.ends_with(",link,copper\r\n"));
+}
+
+// What a name becomes in a Markdown heading: one line of plain text, in
+// CommonMark and in pandoc's Markdown.
+TEST(HoardExports, MarkdownNamesAreEscaped)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Upper\nhall\r\nat last", "Upper hall  at last"},
+        {"{onclick=\"alert(1)\"}", "\\{onclick\\=\\\"alert\\(1\\)\\\"\\}"},
+        {"~~x~~ ^y^ $z$", "\\~\\~x\\~\\~ \\^y\\^ \\$z\\$"},
+        {"*a* _b_ [c](d) <e> #f `g` |h| &i; \\",
+         "\\*a\\* \\_b\\_ \\[c\\]\\(d\\) \\<e\\> \\#f \\`g\\` "
+         "\\|h\\| \\&i\\; \\\\"},
+        {std::string_view("a\0b\x7f\xc2\x85"
+                          "c",
+                          7),
+         "abc"},
+        {"Ødegård’s «vault» 🐉", "Ødegård’s «vault» 🐉"},
+    };
+    for (const auto& [name, heading] : cases) {
+        HoardRecord record;
+        record.number = 2;
+        record.letter = 'A';
+        record.name = name;
+        RolledHoard rolled;
+        rolled.hoard = {0, 0, 0, 0, 0, 0, "No"};
+        std::string markdown;
+        AppendMarkdown(markdown, record, rolled, "s/");
+        EXPECT_TRUE(markdown.starts_with("## Hoard 2: type A, " + std::string(heading) +
+                                         "\n\n- Copper: 0\n"))
+            << markdown;
+    }
+}
+
+// Worth in gold is a whole number only where it is whole gold.
+TEST(HoardExports, JsonWorthIsWholeOnlyInWholeGold)
+{
+    const std::pair<Hoard, std::string_view> cases[] = {
+        {{0, 5, 0, 0, 0, 0, "No"},
+         R"("coin_value":0.5,"gem_value":0,"art_value":0,"total_value":0.5,)"},
+        {{10, 0, 0, 0, 0, 0, "No"},
+         R"("coin_value":0.1,"gem_value":0,"art_value":0,"total_value":0.1,)"},
+        {{5, 0, 0, 0, 0, 0, "No"},
+         R"("coin_value":0.05,"gem_value":0,"art_value":0,"total_value":0.05,)"},
+        {{0, 10, 1, 2, 0, 0, "No"},
+         R"("coin_value":12,"gem_value":0,"art_value":0,"total_value":12,)"},
+        {{105, 0, 0, 0, 0, 0, "No"},
+         R"("coin_value":1.05,"gem_value":0,"art_value":0,"total_value":1.05,)"},
+    };
+    for (const auto& [hoard, worth] : cases) {
+        JsonLines json;
+        RolledHoard rolled;
+        rolled.hoard = hoard;
+        json.append(HoardRecord{}, rolled, "s/");
+        EXPECT_NE(json.text().find(worth), std::string_view::npos) << json.text();
+    }
+}
+
+// The dice text, written out by hand: a variation of 1 raises a gem of
+// class 1 to 4 a class and adds 5000 above; 6 lowers one of class 2 to 6
+// and takes 5 off the lowest.
+TEST(DiceTrace, GemVariationsSayWhatTheyDid)
+{
+    const std::tuple<Gem, int, std::string_view> cases[] = {
+        {{4, 1, 5000},
+         1,
+         "  Gem 1        class d100 = 90: precious, stone d6 = 1: Aquamarine, variation d6 = 1, "
+         "raise d6 = 2, cut d4 = 3: next class up, worth 5000\n"},
+        {{5, 1, 10000},
+         1,
+         "  Gem 1        class d100 = 90: gem, stone d6 = 1: Black Opal, variation d6 = 1, "
+         "raise d6 = 2, cut d4 = 3: plus 5000, worth 10000\n"},
+        {{2, 1, 10},
+         6,
+         "  Gem 1        class d100 = 90: semi-precious, stone d6 = 1: Bloodstone, variation d6 = "
+         "6, "
+         "raise d6 = 2, cut d4 = 3: next class down, worth 10\n"},
+        {{1, 1, 5},
+         6,
+         "  Gem 1        class d100 = 90: ornamental, stone d6 = 1: Azurite, variation d6 = 6, "
+         "raise d6 = 2, cut d4 = 3: minus 5, worth 5\n"},
+    };
+    for (const auto& [gem, variation, line] : cases) {
+        std::string text;
+        DiceTrace trace(text, "  ");
+        trace.beginRoll();
+        trace.gem(90, 7, 1, variation, 2, 3, gem);
+        trace.endRoll();
+        EXPECT_EQ(text, line);
+    }
+}
+
+// The split as a report prints it, written out by hand: coin kinds with
+// none are left out, and shares count from 1.
+TEST(HoardSplit, TextWorkedOutByHand)
+{
+    RolledHoard rolled;
+    rolled.hoard = {7, 0, 3, 0, 1, 0, "No"};
+    rolled.gems = {{1, 1, 10}};
+    std::string text;
+    AppendSplitText(text, SplitHoard(rolled, 2), "  ");
+    EXPECT_EQ(
+        text,
+        "  Split among 2:\n"
+        "    Coins for each share: 3 copper, 1 gold\n"
+        "    Coins left over: 1 copper, 1 gold\n"
+        "    Share 1, worth 11.03 gold:\n"
+        "      » Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.\n"
+        "    Share 2, worth 1.03 gold: coins only\n");
+
+    rolled.hoard = {0, 4, 0, 0, 0, 0, "No"};
+    rolled.gems.clear();
+    text.clear();
+    AppendSplitText(text, SplitHoard(rolled, 2), "");
+    EXPECT_EQ(text, "Split among 2:\n"
+                    "  Coins for each share: 2 silver\n"
+                    "  Coins left over: none\n"
+                    "  Share 1, worth 0.20 gold: coins only\n"
+                    "  Share 2, worth 0.20 gold: coins only\n");
 }
 
 // Splits worked out by hand.

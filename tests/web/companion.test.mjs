@@ -79,9 +79,35 @@ function listed(page) {
 // The log as the browser stores it: one object a line, oldest first.
 const storeOf = (entries) => entries.map(({ seed, type, name }) => JSON.stringify({ seed, type, name })).join('\n');
 
+// One log for a folder, whether opened as "/" or "/index.html".
 function stored(page) {
-  return page.evaluate(() => window.localStorage.getItem(`gildmere-log ${window.location.pathname}`));
+  return page.evaluate(() => window.localStorage.getItem(
+    `gildmere-log ${window.location.pathname.replace(/\/index\.html$/, '/')}`));
 }
+
+// A tab of a new browser whose store holds `items` when the page first
+// reads it: written by the first document of the browser before the page's
+// script runs, so no storage event follows, and no write can still be on
+// its way to the store (as a large one from another page can be).
+async function openStored(url, items, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 900 }, ...options });
+  await context.addInitScript((entries) => {
+    if (window.localStorage.getItem('gildmere-test-stored')) return;
+    window.localStorage.setItem('gildmere-test-stored', '1');
+    for (const [name, value] of entries) window.localStorage.setItem(name, value);
+  }, Object.entries(items));
+  const page = await newTab(context);
+  await page.goto(url);
+  await waitUntilReady(page);
+  return page;
+}
+
+// The rows of the list, each marked, so that a later look can tell a row
+// kept from one drawn again.
+function markRows(page) {
+  return page.$$eval('#LogList > li', (rows) => rows.forEach((row, i) => { row.kept = i; }));
+}
+const keptRows = (page) => page.$$eval('#LogList > li', (rows) => rows.map((row) => row.kept));
 
 function entryButton(page, number) {
   return page.locator('#LogList button.entry', { hasText: new RegExp(`^Hoard ${number}: `) });
@@ -410,6 +436,15 @@ describe('beside the window', { concurrency: false }, () => {
         assert.deepEqual(await listed(tabs[path]), listing(entries, entries.length - 1), `/${path}/`);
         assert.equal(await stored(tabs[path]), storeOf(entries), `/${path}/`);
       }
+      // "/a/index.html" is the page of "/a/", with its log.
+      const index = await newTab(context);
+      await index.goto(`${server.url}a/index.html`);
+      await waitUntilReady(index);
+      assert.deepEqual(await listed(index), listing(a));
+      await press(index, 'Q');
+      a.push(evening('Q')[0]); // a page just opened rolls from 0
+      assert.equal(await stored(tabs.a), storeOf(a));
+      await index.close();
       // Clearing one leaves the other.
       tabs.a.once('dialog', (dialog) => dialog.accept());
       await tabs.a.click('#ClearLogButton');
@@ -421,6 +456,138 @@ describe('beside the window', { concurrency: false }, () => {
       await server.close();
       rmSync(work, { recursive: true, force: true });
     }
+  });
+
+  test('a log kept under /index.html is taken over by the one log of the folder', async () => {
+    const [first, second, third] = evening('AHQ');
+    const page = await openStored(site.url, {
+      'gildmere-log /': storeOf([first]),
+      'gildmere-log /index.html': storeOf([{ ...second, name: 'Kept' }, third]),
+    });
+    const entries = [first, { ...second, name: 'Kept' }, third];
+    assert.deepEqual(await listed(page), listing(entries));
+    assert.equal(await page.textContent('#LogMessage'), '');
+    assert.equal(await stored(page), storeOf(entries));
+    assert.equal(await page.evaluate(() => window.localStorage.getItem('gildmere-log /index.html')), null);
+    await page.goto(`${site.url}index.html`);
+    await waitUntilReady(page);
+    assert.deepEqual(await listed(page), listing(entries));
+    await page.context().close();
+  });
+
+  test('another tab\'s change redraws only what changed: a name being typed keeps its box, text and caret', async () => {
+    const page = await open(site.url);
+    for (const letter of 'AHQ') await press(page, letter);
+    const entries = evening('AHQ');
+    const other = await newTab(page.context());
+    await other.goto(site.url);
+    await waitUntilReady(other);
+    await markRows(other);
+    const box = 'input[aria-label="Name of hoard 2"]';
+    await other.click(box);
+    await other.keyboard.type('Troll');
+    await other.keyboard.press('ArrowLeft');
+    await other.keyboard.press('ArrowLeft');
+    await other.keyboard.press('ArrowLeft');
+
+    // A press in the first tab adds a row above the rest.
+    await press(page, 'Z');
+    entries.push(evening('QZ', entries[2].seed)[1]);
+    await other.waitForFunction(() => document.querySelectorAll('#LogList > li').length === 4);
+    const focus = () => other.evaluate(() => {
+      const box = document.activeElement;
+      return [box.getAttribute('aria-label'), box.value, box.selectionStart, box.selectionEnd];
+    });
+    assert.deepEqual(await focus(), ['Name of hoard 2', 'Troll', 2, 2]);
+    assert.deepEqual(await keptRows(other), [undefined, 0, 1, 2]);
+    await other.keyboard.type('x');
+    entries[1].name = 'Trxoll';
+    await page.waitForFunction(() => document.querySelector('input[aria-label="Name of hoard 2"]').value === 'Trxoll');
+    assert.deepEqual(await listed(page), listing(entries, 3));
+    assert.deepEqual(await listed(other), listing(entries));
+
+    // A name typed in the first tab shows in the other, its rows kept.
+    await markRows(other);
+    await page.fill('input[aria-label="Name of hoard 4"]', 'Bridge');
+    entries[3].name = 'Bridge';
+    await other.waitForFunction(() => document.querySelector('input[aria-label="Name of hoard 4"]').value === 'Bridge');
+    assert.deepEqual(await keptRows(other), [0, 1, 2, 3]);
+
+    // A clear of the whole store from the other tab empties the list.
+    await other.evaluate(() => window.localStorage.clear());
+    await page.waitForFunction(() => document.querySelectorAll('#LogList > li').length === 0);
+    assert.equal(await page.isVisible('#LogEmpty'), true);
+    assert.equal(await page.isVisible('#ClearLogButton'), false);
+    await press(page, 'A');
+    assert.deepEqual(await listed(page), listing([evening('ZA', entries[3].seed)[1]], 0));
+    await page.context().close();
+  });
+
+  test('the damaged-log notice stays while other tabs change the log', async () => {
+    const [a, b] = evening('AB');
+    const notice = '1 stored hoard was damaged and left out; the other 2 kept.';
+    const page = await openStored(site.url, { 'gildmere-log /': `${storeOf([a])}\n{\n${storeOf([b])}` });
+    assert.equal(await page.textContent('#LogMessage'), notice);
+    const other = await newTab(page.context());
+    await other.goto(site.url);
+    await waitUntilReady(other);
+    await press(other, 'H');
+    await other.fill('input[aria-label="Name of hoard 1"]', 'Cellar');
+    await page.waitForFunction(() => document.querySelector('input[aria-label="Name of hoard 1"]').value === 'Cellar');
+    assert.equal(await page.textContent('#LogMessage'), notice);
+    assert.equal((await listed(page)).length, 3);
+    await page.context().close();
+  });
+
+  test('the hoard marked current is the newest entry that rolls it', async () => {
+    // Hoard 1 of "AA" chosen again, then A: the hoard rolled is hoard 2's
+    // again, and the new entry, hoard 3, is current.
+    const entries = evening('AA');
+    const page = await open(site.url);
+    await press(page, 'A');
+    await press(page, 'A');
+    await entryButton(page, 1).click();
+    assert.deepEqual(await listed(page), listing(entries, 0));
+    await press(page, 'A');
+    entries.push({ ...entries[1] });
+    assert.deepEqual(await listed(page), listing(entries, 2));
+    await page.context().close();
+  });
+
+  test('names with control characters and formulas stay inert text in every export, and every export is whole', async () => {
+    const entries = evening('AHQ');
+    const names = ['=HYPERLINK("http://evil.example/","click")', 'a\u0000b\u001b[31m\tc', '{onclick="alert(1)"} ~~x~~'];
+    const kept = ['=HYPERLINK("http://evil.example/","click")', 'ab[31m c', '{onclick="alert(1)"} ~~x~~'];
+    const page = await openStored(site.url, { 'gildmere-log /': storeOf(entries.map((entry, i) => ({ ...entry, name: names[i] }))) },
+      { permissions: ['clipboard-read', 'clipboard-write'] });
+    assert.deepEqual((await listed(page)).map((row) => row.name), [...kept].reverse());
+    // Typed or pasted into a name box, a control character goes and the caret stays.
+    await page.click('input[aria-label="Name of hoard 2"]');
+    await page.keyboard.press('End');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.insertText('\u0007\t!');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.value, document.activeElement.selectionStart]),
+      ['ab[31m  !c', 9]);
+    kept[1] = 'ab[31m  !c';
+    assert.equal((await stored(page)).split('\n').map((line) => JSON.parse(line).name)[1], kept[1]);
+
+    await page.selectOption('#ExportWhat', 'log');
+    const exported = {};
+    for (const format of ['Markdown', 'CSV', 'JSON Lines']) {
+      await page.selectOption('#ExportFormat', { label: format });
+      await page.click('#CopyExportButton');
+      await page.waitForFunction((status) => document.getElementById('ExportStatus').textContent === status,
+        `Copied the ${format} of 3 hoards.`);
+      exported[format] = await page.evaluate(() => navigator.clipboard.readText());
+      assert.doesNotMatch(exported[format], /[\u0000-\u0009\u000b\u000c\u000e-\u001f\u007f-\u009f]/, format);
+    }
+    const rows = parseCsv(exported.CSV, { record_delimiter: '\r\n', columns: true });
+    assert.deepEqual([...new Set(rows.map((row) => row.hoard))], ['1', '2', '3']);
+    assert.deepEqual([...new Set(rows.map((row) => row.name))], [`'${kept[0]}`, kept[1], kept[2]]);
+    assert.deepEqual(commonMark(exported.Markdown).filter(([block]) => block === 'h2'),
+      entries.map((entry, i) => ['h2', `Hoard ${i + 1}: type ${entry.type}, ${kept[i]}`]));
+    assert.deepEqual(exported['JSON Lines'].trim().split('\n').map((line) => JSON.parse(line).name), kept);
+    await page.context().close();
   });
 
   test('choosing an entry shows that hoard again, as gildmere-roll --seed S L rolls it, and keeps the log', async () => {
@@ -548,7 +715,7 @@ describe('beside the window', { concurrency: false }, () => {
 
     // CSV: as gildmere-roll writes it, with the names given and links to
     // this page; its values add up to the hoards' worth.
-    const header = ['hoard', 'name', 'type', 'seed', 'item', 'what', 'count', 'value', 'line', 'link'];
+    const header = ['hoard', 'name', 'type', 'seed', 'item', 'what', 'count', 'value', 'line', 'link', 'copper'];
     const readCsv = (text) => {
       assert.ok(text.endsWith('\r\n'));
       const [head, ...rows] = parseCsv(text, { record_delimiter: '\r\n' });
@@ -569,6 +736,7 @@ describe('beside the window', { concurrency: false }, () => {
         const of = (item) => own.filter((row) => row.item === item);
         const sum = (list) => list.reduce((total, row) => total + cents(row.value), 0);
         assert.equal(sum(own), cents(json.total_value), `${what}: hoard ${numberOf(entry)} in all`);
+        assert.deepEqual(own.map((row) => row.copper), own.map((row) => (row.value ? String(cents(row.value)) : '')));
         assert.equal(sum(of('coins')), cents(json.coin_value));
         assert.deepEqual(of('coins').map((row) => [row.what.toLowerCase(), Number(row.count)]),
           Object.entries({ copper: json.copper, silver: json.silver, gold: json.gold, platinum: json.platinum })
@@ -861,10 +1029,7 @@ describe('beside the window', { concurrency: false }, () => {
     const pressed = evening('A')[0];
     for (const [what, lines, keptOnes, message] of cases) {
       const kept = keptOnes.map((one) => (typeof one === 'number' ? sound[one] : one));
-      const page = await open(site.url);
-      await page.evaluate((text) => window.localStorage.setItem('gildmere-log /', text), lines.join('\n'));
-      await page.reload();
-      await waitUntilReady(page);
+      const page = await openStored(site.url, { 'gildmere-log /': lines.join('\n') });
       assert.deepEqual(await listed(page), listing(kept), what);
       assert.equal(await page.textContent('#LogMessage'), message, what);
       // Stored again without what was left out.

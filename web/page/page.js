@@ -174,7 +174,9 @@
     records.forEach(function (record) {
       _gildmere_export_add(record.number, record.seed, record.type.charCodeAt(0), handText(record.name));
     });
-    return UTF8ToString(_gildmere_export_text());
+    // Read by its length: no character in it ends it early.
+    var at = _gildmere_export_text();
+    return new TextDecoder().decode(HEAPU8.subarray(at, at + _gildmere_export_bytes()));
   }
 
   // What Copy and Download take: the text, its file and what the status says.
@@ -222,6 +224,12 @@
     anchor.remove();
     setTimeout(function () { URL.revokeObjectURL(address); }, 10000);
     exportStatus.textContent = 'Downloaded the ' + chosen.what + ' as ' + chosen.file + '.';
+  }
+
+  // A name as the log keeps it: a tab or line break is a space, and no other
+  // control character stays.
+  function plainName(text) {
+    return text.replace(/[\t\n\r]/g, ' ').replace(/[\u0000-\u001f\u007f-\u009f]/g, '');
   }
 
   // At most 20 characters of what the link says, whole characters only.
@@ -355,11 +363,18 @@
   // object a line, oldest first, so that a damaged line costs only its own
   // hoard; the list shows them newest first.
   var log = (function () {
-    var KEY = 'gildmere-log ' + window.location.pathname;
+    // One log for the folder, whether the page was opened as "/" or as
+    // "/index.html"; logs kept under the second address are taken over.
+    var folder = window.location.pathname.replace(/\/index\.html$/, '/');
+    var KEY = 'gildmere-log ' + folder;
+    var FORMER_KEY = /\/$/.test(folder) ? 'gildmere-log ' + folder + 'index.html' : null;
     var MOST = 1000; // hoards kept; past that the oldest goes
     var LONGEST_LINE = 1000; // longer is no hoard this page stored
     var nameLength = Number(logList.dataset.nameLength);
     var entries = [];
+    // The stored text this page last read or wrote: a storage event that
+    // brings nothing new (or one of this page's own writes, late) is no change.
+    var known = null;
 
     function say(text) { logMessage.textContent = text; }
 
@@ -382,16 +397,33 @@
       var sound = Number.isInteger(value.seed) && value.seed >= 0 && value.seed <= maxSeed &&
         typeof value.type === 'string' && /^[A-Z]$/.test(value.type) &&
         typeof name === 'string' && name.length <= nameLength; // as the name box counts
-      return sound ? { seed: value.seed, type: value.type, name: name } : null;
+      return sound ? { seed: value.seed, type: value.type, name: plainName(name) } : null;
+    }
+
+    // The stored text's sound entries, the newest MOST of them, and how many
+    // lines were damaged and how many entries too old.
+    function parse(text) {
+      var kept = [];
+      var damaged = 0;
+      (text || '').split('\n').forEach(function (line) {
+        if (!line.trim()) return;
+        var entry = entryOf(line);
+        if (entry) kept.push(entry);
+        else damaged++;
+      });
+      var over = Math.max(0, kept.length - MOST);
+      return { entries: kept.slice(over), damaged: damaged, over: over };
     }
 
     function save() {
       try {
         if (entries.length) {
-          window.localStorage.setItem(KEY, entries.map(function (entry) {
+          known = entries.map(function (entry) {
             return JSON.stringify({ seed: entry.seed, type: entry.type, name: entry.name });
-          }).join('\n'));
+          }).join('\n');
+          window.localStorage.setItem(KEY, known);
         } else {
+          known = null;
           window.localStorage.removeItem(KEY);
         }
       } catch (refused) {
@@ -403,32 +435,77 @@
     // what was left out.
     function load() {
       var text = '';
+      var former = '';
       say('');
       try {
         text = window.localStorage.getItem(KEY) || '';
+        former = FORMER_KEY ? window.localStorage.getItem(FORMER_KEY) || '' : '';
       } catch (refused) {
         say('This browser keeps no log for this page (' + refused.name + '): hoards are listed until it closes.');
       }
-      var kept = [];
-      var damaged = 0;
-      text.split('\n').forEach(function (line) {
-        if (!line.trim()) return;
-        var entry = entryOf(line);
-        if (entry) kept.push(entry);
-        else damaged++;
-      });
-      var over = Math.max(0, kept.length - MOST);
-      entries = kept.slice(over);
-      var oldest = 'the ' + over + ' oldest were left out.';
-      if (damaged) {
-        say(damaged + (damaged === 1 ? ' stored hoard was' : ' stored hoards were') + ' damaged and left out; ' +
-          (over ? 'of the rest the log keeps the newest ' + MOST + ', and ' + oldest
+      known = text || null;
+      var read = parse(text + '\n' + former);
+      entries = read.entries;
+      var oldest = 'the ' + read.over + ' oldest were left out.';
+      if (read.damaged) {
+        say(read.damaged + (read.damaged === 1 ? ' stored hoard was' : ' stored hoards were') + ' damaged and left out; ' +
+          (read.over ? 'of the rest the log keeps the newest ' + MOST + ', and ' + oldest
             : entries.length ? 'the other ' + entries.length + ' kept.' : 'there was no other.'));
-      } else if (over) {
+      } else if (read.over) {
         say('The log keeps the newest ' + MOST + ' hoards; ' + oldest);
       }
-      if (damaged || over) save();
+      if (read.damaged || read.over || former) save();
+      if (former) {
+        try {
+          window.localStorage.removeItem(FORMER_KEY);
+        } catch (refused) {
+          // Kept there; the next load takes it over again.
+        }
+      }
       render();
+    }
+
+    // Follows what another tab stored: rows stay where their entries stay,
+    // so a name being typed here keeps its box, focus and caret, and only
+    // entries new here cost a roll for their worth. What this page said
+    // about the log when it loaded stays said.
+    function follow() {
+      var text = null;
+      try {
+        text = window.localStorage.getItem(KEY);
+      } catch (refused) {
+        return;
+      }
+      if (text === known) return;
+      known = text;
+      var fresh = parse(text).entries;
+      // How many of the oldest went: the fewest after which the rest line up.
+      var gone = 0;
+      while (gone < entries.length && !linesUp(gone, fresh)) gone++;
+      var staying = Math.min(entries.length - gone, fresh.length);
+      entries.forEach(function (entry, i) {
+        if (i < gone || i >= gone + staying) entry.row.remove();
+      });
+      var next = entries.slice(gone, gone + staying);
+      next.forEach(function (entry, i) {
+        if (entry.name === fresh[i].name) return;
+        entry.name = fresh[i].name;
+        var box = entry.row.lastChild;
+        if (box !== document.activeElement) box.value = entry.name;
+      });
+      entries = next.concat(fresh.slice(staying));
+      if (gone) next.forEach(function (entry, i) { number(entry.row, i); });
+      for (var i = staying; i < entries.length; i++) logList.insertBefore(item(i), logList.firstChild);
+      byId('LogEmpty').hidden = entries.length > 0;
+      clearLogButton.hidden = entries.length === 0;
+      markShown();
+    }
+
+    function linesUp(gone, fresh) {
+      for (var i = gone, j = 0; i < entries.length && j < fresh.length; i++, j++) {
+        if (entries[i].seed !== fresh[j].seed || entries[i].type !== fresh[j].type) return false;
+      }
+      return true;
     }
 
     function item(index) {
@@ -440,6 +517,7 @@
         entry.total = about ? about.total : '?';
       }
       var row = document.createElement('li');
+      entry.row = row;
       var button = document.createElement('button');
       button.type = 'button';
       button.className = 'entry';
@@ -458,7 +536,15 @@
       name.autocomplete = 'off';
       name.spellcheck = false;
       name.addEventListener('input', function () {
-        entry.name = name.value;
+        // A pasted tab or control character goes; the caret stays after
+        // what was typed.
+        var plain = plainName(name.value);
+        if (plain !== name.value) {
+          var caret = plainName(name.value.slice(0, name.selectionStart)).length;
+          name.value = plain;
+          name.setSelectionRange(caret, caret);
+        }
+        entry.name = plain;
         save();
       });
       row.append(button, name);
@@ -533,7 +619,7 @@
 
     clearLogButton.addEventListener('click', clear);
     window.addEventListener('storage', function (event) {
-      if (ready && (event.key === KEY || event.key === null)) load();
+      if (ready && (event.key === KEY || event.key === null)) follow();
     });
 
     return {

@@ -18,18 +18,6 @@
 namespace gildmere {
 namespace {
 
-struct CoinKind {
-    std::string_view name;
-    std::uint16_t Hoard::*count;
-    int copperEach;
-};
-constexpr CoinKind kCoins[] = {
-    {"Copper", &Hoard::Copper, 1},
-    {"Silver", &Hoard::Silver, 10},
-    {"Gold", &Hoard::Gold, 100},
-    {"Platinum", &Hoard::Platinum, 500},
-};
-
 // A CSV field: as it is, or quoted with its quotes doubled where it holds a
 // comma, a quote or a line break.
 void appendCsvField(std::string& out, std::string_view field)
@@ -128,7 +116,7 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
     if (!record.name.empty())
         out.append(", ").append(markdownName(record.name));
     out += "\n\n";
-    for (const CoinKind& coin : kCoins) {
+    for (const CoinKind& coin : kCoinKinds) {
         out.append("- ").append(coin.name).append(": ");
         appendNumber(out, hoard.*coin.count);
         out += '\n';
@@ -166,7 +154,7 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
     const std::string link = ReplayLink(site, record.seed, record.letter);
     const Hoard& hoard = rolled.hoard;
     std::string count, value;
-    for (const CoinKind& coin : kCoins) {
+    for (const CoinKind& coin : kCoinKinds) {
         const std::uint16_t coins = hoard.*coin.count;
         if (coins == 0)
             continue;
@@ -189,7 +177,7 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
         appendCsvRow(out, record, link, "art object", ArtKindName(artObject.Kind), "1", value,
                      text.artLine(artObject));
     }
-    if (hoard.MagicItems != "No")
+    if (hoard.HasMagicItems)
         appendCsvRow(out, record, link, "magic items", hoard.MagicItems, "", "", "");
 }
 

@@ -45,7 +45,6 @@ bool Form::create()
     }
     SendMessageW(m_types[0], BM_SETCHECK, BST_CHECKED, 0);
     m_screenReaderNames.annotate(m_controls);
-    FormCreate();
 
     applyDpi();
     placeFrame(nullptr);

@@ -46,7 +46,7 @@ TEST(HoardExports, CsvQuotesWhatNeedsIt)
     record.seed = 9;
     record.name = "the \"dragon\", at last";
     RolledHoard rolled;
-    rolled.hoard = {0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions"};
+    rolled.hoard = {0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions", true};
     std::string csv;
     AppendCsvRows(csv, record, rolled, "s/");
     EXPECT_EQ(csv, "3,\"the \"\"dragon\"\", at last\",S,9,magic items,Yes: 1-8 Potions,,,,"

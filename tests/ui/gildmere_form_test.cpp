@@ -319,7 +319,6 @@ private slots:
         QCOMPARE(control<QLabel>("ElectrumLabel")->text(), QString());
 
         gildmere::TreasureRoller roller;
-        roller.AssignGemValues();
         gildmere::testing::RecordingOutputs expected;
         roller.Roll(letter, expected);
         auto toStrings = [](const std::vector<std::string>& v) {

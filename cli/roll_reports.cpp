@@ -166,26 +166,15 @@ private:
 // itself behind.
 class ExportReport : public CollectingReport {
 public:
-    ExportReport(OutputMode mode, std::ostream& out) : m_mode(mode), m_out(out) {}
+    ExportReport(HoardExport::Format format, std::ostream& out)
+        : m_export(format, kSiteAddress), m_out(out)
+    {
+    }
 
     void endRoll() override
     {
-        switch (m_mode) {
-        case OutputMode::Json:
-            m_json.append(m_record, rolled(), kSiteAddress);
-            break;
-        case OutputMode::Markdown:
-            AppendMarkdown(m_text, m_record, rolled(), kSiteAddress);
-            break;
-        default:
-            // The header with the first row, so that a run whose first roll
-            // fails prints nothing, as in the other forms.
-            if (m_record.number == 1)
-                m_text += kCsvHeader;
-            AppendCsvRows(m_text, m_record, rolled(), kSiteAddress);
-            break;
-        }
-        if (m_text.size() + m_json.text().size() >= kFlushSize)
+        m_export.add(m_record, rolled());
+        if (m_export.text().size() >= kFlushSize)
             flush();
     }
     void rollFailed() override { flush(); }
@@ -196,16 +185,13 @@ private:
 
     void flush()
     {
-        for (const std::string_view text : {std::string_view(m_text), m_json.text()})
-            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        m_text.clear();
-        m_json.clear();
+        const std::string_view text = m_export.text();
+        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        m_export.clearText();
     }
 
-    OutputMode m_mode;
+    HoardExport m_export;
     std::ostream& m_out;
-    JsonLines m_json;
-    std::string m_text;
 };
 
 // Mean, least and greatest of one figure over all rolls.
@@ -345,9 +331,11 @@ std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRolle
 {
     switch (options.mode) {
     case OutputMode::Json:
+        return std::make_unique<ExportReport>(HoardExport::Format::JsonLines, out);
     case OutputMode::Markdown:
+        return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out);
     case OutputMode::Csv:
-        return std::make_unique<ExportReport>(options.mode, out);
+        return std::make_unique<ExportReport>(HoardExport::Format::Csv, out);
     case OutputMode::Stats:
         return std::make_unique<StatsReport>(options, out);
     case OutputMode::Trace:

@@ -277,4 +277,35 @@ void JsonLines::clear()
     m_writer->buffer.Clear();
 }
 
+HoardExport::HoardExport(Format format, std::string_view site) : m_format(format), m_site(site) {}
+
+void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
+{
+    const bool first = !std::exchange(m_started, true);
+    switch (m_format) {
+    case Format::Markdown:
+        AppendMarkdown(m_text, record, rolled, m_site);
+        break;
+    case Format::Csv:
+        if (first)
+            m_text += kCsvHeader;
+        AppendCsvRows(m_text, record, rolled, m_site);
+        break;
+    case Format::JsonLines:
+        m_json.append(record, rolled, m_site);
+        break;
+    }
+}
+
+std::string_view HoardExport::text() const
+{
+    return m_format == Format::JsonLines ? m_json.text() : std::string_view(m_text);
+}
+
+void HoardExport::clearText()
+{
+    m_text.clear();
+    m_json.clear();
+}
+
 } // namespace gildmere

@@ -151,46 +151,22 @@ struct Description {
     HoardCollector values;
 };
 
-// An export being written, hoard by hoard.
+// The export being written, in the form the page asked for.
 struct Export {
-    int format = kGildmereMarkdown;
-    std::string site;
+    std::optional<HoardExport> hoards;
     std::string text;
-    JsonLines json;
-    bool headerWritten = false;
 
-    void begin(int newFormat, std::string_view newSite)
+    void begin(int format, std::string_view site)
     {
-        format = newFormat;
-        site.assign(newSite);
-        text.clear();
-        json.clear();
-        headerWritten = false;
-    }
-
-    void add(const HoardRecord& record, const RolledHoard& rolled)
-    {
-        switch (format) {
-        case kGildmereCsv:
-            if (!std::exchange(headerWritten, true))
-                text += kCsvHeader;
-            AppendCsvRows(text, record, rolled, site);
-            break;
-        case kGildmereJsonLines:
-            json.append(record, rolled, site);
-            break;
-        default:
-            AppendMarkdown(text, record, rolled, site);
-            break;
-        }
+        hoards.emplace(format == kGildmereCsv         ? HoardExport::Format::Csv
+                       : format == kGildmereJsonLines ? HoardExport::Format::JsonLines
+                                                      : HoardExport::Format::Markdown,
+                       site);
     }
 
     const char* finished()
     {
-        if (format == kGildmereJsonLines)
-            text.assign(json.text());
-        else if (format == kGildmereCsv && !headerWritten)
-            text.assign(kCsvHeader); // a spreadsheet still learns the columns
+        text.assign(hoards ? hoards->text() : std::string_view());
         return text.c_str();
     }
 };
@@ -350,7 +326,8 @@ GILDMERE_EXPORT int gildmere_export_add(int number, std::uint32_t seed, int lett
     record.letter = static_cast<char>(letter);
     record.seed = seed;
     record.name.assign(gildmere::web::writtenText(nameBytes));
-    r.exported.add(record, r.description.values.rolled);
+    if (r.exported.hoards)
+        r.exported.hoards->add(record, r.description.values.rolled);
     return 1;
 }
 

@@ -36,6 +36,25 @@ TEST(HoardExports, ReplayLink)
               "https://example.org/g/#seed=4294967295&presses=Z");
 }
 
+// An export of no hoards is empty in every form; the CSV header comes once,
+// with the first hoard, and text taken out is not written again.
+TEST(HoardExport, HeaderWithTheFirstHoardAndNothingForNone)
+{
+    using Format = HoardExport::Format;
+    for (const Format format : {Format::Markdown, Format::Csv, Format::JsonLines})
+        EXPECT_EQ(HoardExport(format, "s/").text(), "") << static_cast<int>(format);
+
+    RolledHoard rolled;
+    rolled.hoard = {0, 0, 7, 0, 0, 0, "No"};
+    HoardExport csv(Format::Csv, "s/");
+    csv.add({1, 'M', 5, ""}, rolled);
+    const std::string row = "coins,Gold,7,7,,s/#seed=5&presses=M\r\n";
+    EXPECT_EQ(csv.text(), std::string(kCsvHeader) + "1,,M,5," + row);
+    csv.clearText();
+    csv.add({2, 'M', 6, ""}, rolled);
+    EXPECT_EQ(csv.text(), "2,,M,6,coins,Gold,7,7,,s/#seed=6&presses=M\r\n");
+}
+
 // A field with a comma, a quote or a line break is quoted, its quotes
 // doubled; every row ends in CR LF.
 TEST(HoardExports, CsvQuotesWhatNeedsIt)

@@ -88,7 +88,7 @@ QLabel* makeField(QWidget* parent, const Control& control)
     label->setTextFormat(Qt::PlainText);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
-    label->setMargin(2);
+    label->setMargin(layout::kFieldTextInset);
     label->setAlignment(alignment(control.align));
     label->setWordWrap(control.kind == ControlKind::TextField);
     label->setAutoFillBackground(true);

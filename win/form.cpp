@@ -339,9 +339,9 @@ void Form::drawOwnerDrawn(const DRAWITEMSTRUCT& item) const
     GetWindowTextW(item.hwndItem, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
 
-    // The fields: a one-pixel sunken edge, the text two pixels inside it.
+    // The fields: a one-pixel sunken edge, the text inside it.
     DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
-    const int inset = 1 + scaled(2);
+    const int inset = 1 + scaled(layout::kFieldTextInset);
     InflateRect(&area, -inset, -inset);
     HGDIOBJ old = SelectObject(dc, font(control->font));
     UINT format = DT_NOPREFIX | DT_TOP;

@@ -172,5 +172,5 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks(&display, file.get());
     benchmark::Shutdown();
-    return 0;
+    return display.boundsMet() ? 0 : 1;
 }

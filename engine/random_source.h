@@ -42,38 +42,24 @@ public:
         return static_cast<std::uint32_t>((std::uint64_t{n} * RandomState) >> 32);
     }
 
-    // `count` dice of `sides` sides, one draw per die, and their sum. A face
-    // of 0 counts as 1, so 1 comes up twice as often as any other face. count
-    // and sides are 16-bit signed values; count must fit 0..255, sides + 1
-    // must fit 16 bits signed, each face 0..255 and the sum 16 bits signed,
-    // or RangeError (the first two before any draw).
-    RolledDice RollDice(int count, int sides)
+    // `count` dice of `sides` sides, one draw per die: their sum. A face of 0
+    // counts as 1, so 1 comes up twice as often as any other face. count and
+    // sides are 16-bit signed values; count must fit 0..255, sides + 1 must
+    // fit 16 bits signed, each face 0..255 and the sum 16 bits signed, or
+    // RangeError (the first two before any draw).
+    std::int16_t DieRoll(int count, int sides)
     {
-        // Both arguments are 16-bit signed parameters, so anything wider fails
-        // on the way in, before any draw.
-        const auto sides16 = checkedNarrow<std::int16_t>(sides);
-        const auto count16 = checkedNarrow<std::int16_t>(count);
-        const auto drawRange = checkedNarrow<std::int16_t>(sides16 + 1);
-        const auto repeats = checkedNarrow<std::uint8_t>(count16);
-
-        // The draw range is read as unsigned, so a negative one asks for a huge
-        // range whose faces then fail the face check below.
-        const auto n = static_cast<std::uint32_t>(static_cast<std::int32_t>(drawRange));
-        RolledDice dice;
-        std::uint16_t sum = 0; // cannot overflow: at most 255 faces of at most 255
-        for (unsigned i = 0; i < repeats; ++i) {
-            auto face = checkedNarrow<std::uint8_t>(RandomBelow(n));
-            if (face == 0)
-                face = 1;
-            dice.faces[dice.count++] = face;
-            sum = static_cast<std::uint16_t>(sum + face);
-        }
-        dice.sum = checkedNarrow<std::int16_t>(sum);
-        return dice;
+        return rollFaces(count, sides, [](std::uint8_t) {});
     }
 
-    // The sum alone, where nothing shows the faces.
-    std::int16_t DieRoll(int count, int sides) { return RollDice(count, sides).sum; }
+    // The same dice, with each face as it counts, for whatever shows them.
+    RolledDice RollDice(int count, int sides)
+    {
+        RolledDice dice;
+        dice.sum = rollFaces(count, sides,
+                             [&dice](std::uint8_t face) { dice.faces[dice.count++] = face; });
+        return dice;
+    }
 
     // A percentile test with exactly one draw: passed when DieRoll(1, 100) is
     // at most `chance`. chance must fit 8 bits signed, or RangeError before
@@ -90,6 +76,31 @@ public:
     std::uint64_t draws() const { return m_draws; }
 
 private:
+    // DieRoll's rule, handing each face as it counts to `onFace`.
+    template <typename OnFace>
+    std::int16_t rollFaces(int count, int sides, OnFace onFace)
+    {
+        // Both arguments are 16-bit signed parameters, so anything wider fails
+        // on the way in, before any draw.
+        const auto sides16 = checkedNarrow<std::int16_t>(sides);
+        const auto count16 = checkedNarrow<std::int16_t>(count);
+        const auto drawRange = checkedNarrow<std::int16_t>(sides16 + 1);
+        const auto repeats = checkedNarrow<std::uint8_t>(count16);
+
+        // The draw range is read as unsigned, so a negative one asks for a huge
+        // range whose faces then fail the face check below.
+        const auto n = static_cast<std::uint32_t>(static_cast<std::int32_t>(drawRange));
+        std::uint16_t sum = 0; // cannot overflow: at most 255 faces of at most 255
+        for (unsigned i = 0; i < repeats; ++i) {
+            auto face = checkedNarrow<std::uint8_t>(RandomBelow(n));
+            if (face == 0)
+                face = 1;
+            onFace(face);
+            sum = static_cast<std::uint16_t>(sum + face);
+        }
+        return checkedNarrow<std::int16_t>(sum);
+    }
+
     std::uint32_t RandomState;
     std::uint64_t m_draws = 0;
 };

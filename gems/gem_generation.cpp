@@ -94,16 +94,16 @@ GemVariationRoll GemGenerator::GetVariationValue()
     case 3:
         roll.outcome = GemVariation::Raised;
         roll.percent = roll.raise * 10;
-        value = static_cast<int>(std::nearbyint(base * double{raiseFactor}));
+        value = static_cast<int>(std::rint(base * double{raiseFactor}));
         break;
     case 4:
         roll.outcome = GemVariation::Cut;
         roll.percent = roll.cut * 10;
-        value = static_cast<int>(std::nearbyint(base * double{cutFactor}));
+        value = static_cast<int>(std::rint(base * double{cutFactor}));
         break;
     case 5:
         roll.outcome = GemVariation::Halved;
-        value = static_cast<int>(std::nearbyint(base * 0.5));
+        value = static_cast<int>(std::rint(base * 0.5));
         break;
     default:
         if (GemClass >= 2) {

@@ -34,29 +34,13 @@ std::string_view HoardText::endWithValue(int value)
 
 std::string_view HoardText::fieldText(const Hoard& hoard, TextField field)
 {
-    std::uint16_t count = 0;
-    switch (field) {
-    case TextField::CopperLabel:
-        count = hoard.Copper;
-        break;
-    case TextField::SilverLabel:
-        count = hoard.Silver;
-        break;
-    case TextField::GoldLabel:
-        count = hoard.Gold;
-        break;
-    case TextField::PlatinumLabel:
-        count = hoard.Platinum;
-        break;
-    case TextField::GemLabel:
-        count = hoard.GemCount;
-        break;
-    case TextField::ArtLabel:
-        count = hoard.ArtCount;
-        break;
-    case TextField::MagicItemLabel:
+    if (field == TextField::MagicItemLabel)
         return hoard.MagicItems;
-    }
+    // The count each field shows, in the order of the fields.
+    constexpr std::uint16_t Hoard::*kCounts[] = {&Hoard::Copper,   &Hoard::Silver,
+                                                 &Hoard::Gold,     &Hoard::Platinum,
+                                                 &Hoard::GemCount, &Hoard::ArtCount};
+    const std::uint16_t count = hoard.*kCounts[static_cast<std::size_t>(field)];
     if (count == 0)
         return " ";
     m_text.clear();

@@ -1,7 +1,5 @@
 #include "art/art_objects.h"
 
-#include <span>
-
 #include "engine/random_source.h"
 #include "engine/range_error.h"
 #include "engine/roll_outputs.h"
@@ -76,19 +74,15 @@ void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& ou
     for (unsigned i = 0; i < count; ++i) {
         const auto bandRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 100));
         const auto& row = artValueRowFor(bandRoll);
-        random.clearFaceLog();
-        const auto value = checkedNarrow<std::uint16_t>(
-            std::int32_t{random.DieRoll(row.dice, row.sides)} * row.multiplier);
+        const RolledDice valueDice = random.RollDice(row.dice, row.sides);
+        const auto value =
+            checkedNarrow<std::uint16_t>(std::int32_t{valueDice.sum} * row.multiplier);
         const auto kindRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 35));
         const ArtObject artObject{kindRoll, value};
         outputs.appendArtObject(artObject);
-
-        if (trace) {
-            // The kind roll logged one more face after the value dice.
-            const auto& faces = random.loggedFaces();
-            const auto valueFaces = std::span(faces).first(faces.empty() ? 0 : faces.size() - 1);
-            trace->artObject(bandRoll, row.dice, row.sides, valueFaces, row.multiplier, artObject);
-        }
+        if (trace)
+            trace->artObject(bandRoll, row.dice, row.sides, valueDice.shown(), row.multiplier,
+                             artObject);
     }
 }
 

@@ -42,7 +42,6 @@ void CliRoll(benchmark::State& state, char letter, cli::OutputMode mode)
     options.mode = mode;
     options.sequence = std::string(1, letter);
     TreasureRoller roller(options.seed);
-    roller.AssignGemValues();
     DroppingBuffer buffer;
     std::ostream out(&buffer);
     const auto report = cli::makeReport(options, roller, out);

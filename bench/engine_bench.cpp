@@ -25,7 +25,6 @@ namespace gildmere::bench {
 DrawProfile measureDraws(char letter)
 {
     TreasureRoller roller;
-    roller.AssignGemValues();
     DiscardedOutputs out;
     DrawProfile profile;
     profile.perPress.resize(DrawProfile::kPresses);
@@ -73,7 +72,6 @@ void BareDraws(benchmark::State& state, const DrawProfile* profile)
 void Press(benchmark::State& state, char letter)
 {
     TreasureRoller roller;
-    roller.AssignGemValues();
     KeptOutputs out;
     std::uint64_t lines = 0;
     for (auto _ : state) {
@@ -124,7 +122,6 @@ int pressOnly(const std::string& request)
     }
     const long count = std::strtol(request.c_str() + 2, nullptr, 10);
     TreasureRoller roller;
-    roller.AssignGemValues();
     KeptOutputs out;
     for (long i = 0; i < count; ++i)
         roller.Roll(request[0], out);
@@ -175,5 +172,5 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks(&display, file.get());
     benchmark::Shutdown();
-    return 0;
+    return display.boundsMet() ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace gildmere::bench {
 namespace {
@@ -112,7 +113,45 @@ void RatioReporter::Finalize()
         }
         out << '\n';
     }
+    checkBounds(out);
     out.flush();
+}
+
+void RatioReporter::checkBounds(std::ostream& out)
+{
+    // What a user could notice: one kind's CPU time at most `most` times
+    // another's, of the same type ("" for every type).
+    struct Bound {
+        const char* kind;
+        const char* type;
+        const char* over;
+        double most;
+    };
+    constexpr Bound kBounds[] = {
+        {"CliStats", "H", kBaseline, 4.0}, // --stats over a million hoards of H
+        {"CliJson", "", "CliText", 2.5},   // JSON Lines against the text report
+    };
+    bool heading = false;
+    for (const Bound& bound : kBounds) {
+        for (const auto& type : m_types) {
+            if (*bound.type && type != bound.type)
+                continue;
+            const auto figure = m_figures.find({bound.kind, type});
+            const auto over = m_figures.find({bound.over, type});
+            if (figure == m_figures.end() || over == m_figures.end() ||
+                over->second.nanoseconds <= 0)
+                continue;
+            const double ratio = figure->second.nanoseconds / over->second.nanoseconds;
+            const bool met = ratio <= bound.most;
+            m_boundsMet = m_boundsMet && met;
+            if (!std::exchange(heading, true))
+                out << "\nBounds\n";
+            char line[128];
+            std::snprintf(line, sizeof line, "%s/%s at most %.1f x %s: %.2f x, %s\n", bound.kind,
+                          type.c_str(), bound.most, bound.over, ratio, met ? "met" : "MISSED");
+            out << line;
+        }
+    }
 }
 
 } // namespace gildmere::bench

@@ -29,7 +29,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
+    // Whether every bound below held, of those whose figures were measured.
+    bool boundsMet() const { return m_boundsMet; }
+
 private:
+    void checkBounds(std::ostream& out);
+
     struct Figure {
         double nanoseconds = 0;
         double ratio = 0;
@@ -45,6 +50,7 @@ private:
     std::map<std::pair<std::string, std::string>, bool> m_fromMedian;
     // (type, aggregate name) -> baseline CPU nanoseconds
     std::map<std::pair<std::string, std::string>, double> m_baseline;
+    bool m_boundsMet = true;
 };
 
 } // namespace gildmere::bench

@@ -27,7 +27,6 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
         const RollOptions& options = *command.options;
 
         TreasureRoller roller(options.seed, table);
-        roller.AssignGemValues();
         const auto report = makeReport(options, roller, out);
         try {
             for (std::uint64_t pass = 0; pass < options.count && out; ++pass) {

@@ -2,9 +2,11 @@
 
 #include "cli/roll_command.h"
 #include "exports/hoard_split.h"
+#include "roll/hoard_text.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ostream>
 #include <vector>
@@ -24,19 +26,70 @@ struct UsageError {
     throw UsageError{std::move(message)};
 }
 
+// Each option once, with its limits: the help, the parsing and every error
+// message are written from these.
 struct NumberOption {
     std::string_view name;
     std::uint64_t low;
     std::uint64_t high;
+    // The help is `helpBefore`, the range, then `helpAfter`.
+    std::string_view helpBefore;
+    std::string_view helpAfter;
 };
-constexpr NumberOption kSeedOption{"--seed", 0, UINT32_MAX};
-constexpr NumberOption kCountOption{"--count", 1, kMaxCount};
-constexpr NumberOption kSplitOption{"--split", kMinShares, kMaxShares};
+constexpr NumberOption kSeedOption{"--seed", 0, UINT32_MAX, "Start the random state at N, ",
+                                   " (default 0,\nas the window starts)"};
+constexpr NumberOption kCountOption{"--count", 1, kMaxCount,
+                                    "Roll the whole sequence of TYPES N times, ", "\n(default 1)"};
+constexpr NumberOption kSplitOption{
+    "--split", kMinShares, kMaxShares, "Share each hoard out among N, ",
+    ": coins evenly, the\nrest named; gems and art objects by a fixed rule"};
+constexpr NumberOption kNumberOptions[] = {kSeedOption, kCountOption, kSplitOption};
+
+struct ModeOption {
+    std::string_view name;
+    OutputMode mode;
+    std::string_view help;
+};
+constexpr ModeOption kModeOptions[] = {
+    {"--json", OutputMode::Json, "Print one JSON object per roll (JSON Lines)"},
+    {"--markdown", OutputMode::Markdown, "Print each roll as Markdown, for notes"},
+    {"--csv", OutputMode::Csv,
+     "Print one CSV row per coin kind, gem, art object and magic\nitem, for a spreadsheet"},
+    {"--stats", OutputMode::Stats,
+     "Print only a summary over all rolls: counts, magic items,\nvalues in gold"},
+    {"--trace", OutputMode::Trace,
+     "Print each roll with every chance test and die, then the\nhoard"},
+};
+
+// "a, b, c and d"
+template <typename Names>
+std::string listed(const Names& names, std::string_view lastJoin)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? lastJoin : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+std::vector<std::string_view> modeNames()
+{
+    std::vector<std::string_view> names;
+    for (const ModeOption& option : kModeOptions)
+        names.push_back(option.name);
+    return names;
+}
+
+std::string rangeText(const NumberOption& option)
+{
+    return numberText(option.low) + " to " + numberText(option.high);
+}
 
 std::string expectedNumber(const NumberOption& option)
 {
-    return "a whole number from " + std::to_string(option.low) + " to " +
-           std::to_string(option.high);
+    return "a whole number from " + rangeText(option);
 }
 
 std::uint64_t parseNumber(const NumberOption& option, const std::string& text)
@@ -78,9 +131,14 @@ void appendLetters(const std::string& argument, std::string& sequence)
 
 std::string unknownOption(std::string_view option)
 {
-    return "unknown option " + quotedValue(option) +
-           "; the options are --seed, --count, --split, --json, --markdown, --csv, --stats, "
-           "--trace, --help and --version";
+    std::vector<std::string_view> names;
+    for (const NumberOption& number : kNumberOptions)
+        names.push_back(number.name);
+    for (const ModeOption& mode : kModeOptions)
+        names.push_back(mode.name);
+    names.push_back("--help");
+    names.push_back("--version");
+    return "unknown option " + quotedValue(option) + "; the options are " + listed(names, " and ");
 }
 
 // The first argument CLI11 could not place, if any; the "--" that ends the
@@ -109,15 +167,17 @@ std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
     if (dynamic_cast<const CLI::ExtrasError*>(&error))
         return extrasMessage(app);
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-        for (const NumberOption& number : {kSeedOption, kCountOption, kSplitOption}) {
+        for (const NumberOption& number : kNumberOptions) {
             const std::string name(number.name);
             if (app.get_option(name)->count() > 1)
                 return name + " is given more than once; give it once";
             if (what.starts_with(name))
                 return name + " needs a value: " + expectedNumber(number);
         }
-        for (const std::string_view name :
-             {"--json", "--markdown", "--csv", "--stats", "--trace", "--help", "--version"}) {
+        std::vector<std::string_view> flags = modeNames();
+        flags.push_back("--help");
+        flags.push_back("--version");
+        for (const std::string_view name : flags) {
             if (what.starts_with(name) || what.starts_with(name.substr(2)))
                 return std::string(name) + " takes no value";
         }
@@ -136,6 +196,98 @@ ParsedCommandLine answered(std::ostream& out, std::ostream& err, const std::stri
         return {std::nullopt, kExitFailed};
     }
     return {std::nullopt, kExitOk};
+}
+
+// What the command line gave, as CLI11 placed it.
+struct GivenOptions {
+    std::array<std::string, std::size(kNumberOptions)> numbers;
+    std::array<bool, std::size(kModeOptions)> modes{};
+    std::vector<std::string> types;
+};
+
+void describeOptions(CLI::App& app, GivenOptions& given)
+{
+    app.set_version_flag("--version", std::string(kProgram) + " " + GILDMERE_VERSION,
+                         "Print the version and exit")
+        ->disable_flag_override();
+    app.get_help_ptr()->disable_flag_override();
+    // The help fits 80 columns: CLI11 indents the lines of a description
+    // after the first, and leaves the breaks to us.
+    app.get_formatter()->column_width(22);
+    for (std::size_t i = 0; i < std::size(kNumberOptions); ++i) {
+        const NumberOption& option = kNumberOptions[i];
+        app.add_option(std::string(option.name), given.numbers[i],
+                       std::string(option.helpBefore) + rangeText(option) +
+                           std::string(option.helpAfter))
+            ->type_name("N");
+    }
+    for (std::size_t i = 0; i < std::size(kModeOptions); ++i) {
+        const ModeOption& option = kModeOptions[i];
+        app.add_flag(std::string(option.name), given.modes[i], std::string(option.help))
+            ->disable_flag_override();
+    }
+    app.add_option("TYPES", given.types,
+                   "Treasure types, capital letters A to Z: one roll per\n"
+                   "letter, in order")
+        ->type_name("")
+        ->required();
+    app.footer("Without " + listed(modeNames(), " or ") +
+               " each roll is printed\n"
+               "as text; these five exclude each other. --split goes with the text and\n"
+               "--trace. Every hoard carries its worth in gold and a link that rolls it\n"
+               "again on the Gildmere page.\n"
+               "Exit status: 0 done, 1 a roll or the output failed, 2 bad command line.\n\n"
+               "Examples:\n"
+               "  gildmere-roll A                  the first hoard of type A\n"
+               "  gildmere-roll AAZ                two hoards of type A, then one of Z\n"
+               "  gildmere-roll --seed 7 --json H  a hoard of type H as JSON\n"
+               "  gildmere-roll --split 4 H        a hoard of type H shared among four\n"
+               "  gildmere-roll --stats --count 100000 H\n");
+}
+
+// The options CLI11 placed, checked as one: the output modes exclude each
+// other, the numbers are in range, and the types are letters.
+RollOptions optionsFrom(const CLI::App& app, const GivenOptions& given,
+                        std::span<const std::string> args)
+{
+    std::vector<std::string_view> chosen;
+    RollOptions options;
+    for (std::size_t i = 0; i < std::size(kModeOptions); ++i) {
+        if (given.modes[i]) {
+            chosen.push_back(kModeOptions[i].name);
+            options.mode = kModeOptions[i].mode;
+        }
+    }
+    if (chosen.size() > 1)
+        fail(std::string(chosen[0]) + " and " + std::string(chosen[1]) +
+             " cannot be used together; choose one of " + listed(modeNames(), " and "));
+
+    const auto number = [&](const NumberOption& option, std::size_t index) {
+        return parseNumber(option, given.numbers[index]);
+    };
+    if (app.count("--seed") > 0)
+        options.seed = static_cast<std::uint32_t>(number(kSeedOption, 0));
+    if (app.count("--count") > 0)
+        options.count = number(kCountOption, 1);
+    if (app.count("--split") > 0) {
+        options.split = static_cast<int>(number(kSplitOption, 2));
+        if (!chosen.empty() && options.mode != OutputMode::Trace)
+            fail("--split cannot be used with " + std::string(chosen[0]) +
+                 "; it goes with the text output and --trace");
+    }
+    if (given.types.empty())
+        fail("no treasure types given; expected one or more capital letters A to Z, " +
+             std::string(kLetterExample));
+    // CLI11 takes "-5" for a negative number, so a types argument; before
+    // "--" the user meant it as an option.
+    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+    for (const auto& argument : given.types) {
+        if (argument.size() > 1 && argument.front() == '-' &&
+            std::find(args.begin(), optionsEnd, argument) != optionsEnd)
+            fail(unknownOption(argument));
+        appendLetters(argument, options.sequence);
+    }
+    return options;
 }
 
 } // namespace
@@ -170,77 +322,17 @@ std::string quotedValue(std::string_view value)
 ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream& out,
                                    std::ostream& err)
 {
-    // The help fits 80 columns: CLI11 indents the lines of a description
-    // after the first, and leaves the breaks to us.
+    GivenOptions given;
     CLI::App app{"Rolls treasure hoards by treasure type, the same hoards the Gildmere window\n"
                  "rolls, and prints them.",
                  std::string(kProgram)};
-    app.set_version_flag("--version", std::string(kProgram) + " " + GILDMERE_VERSION,
-                         "Print the version and exit")
-        ->disable_flag_override();
-    app.get_help_ptr()->disable_flag_override();
-    app.get_formatter()->column_width(22);
-
-    std::string seedText;
-    std::string countText;
-    std::string splitText;
-    bool json = false;
-    bool markdown = false;
-    bool csv = false;
-    bool stats = false;
-    bool trace = false;
-    std::vector<std::string> types;
-    app.add_option("--seed", seedText,
-                   "Start the random state at N, 0 to 4294967295 (default 0,\n"
-                   "as the window starts)")
-        ->type_name("N");
-    app.add_option("--count", countText,
-                   "Roll the whole sequence of TYPES N times, 1 to 1000000000\n"
-                   "(default 1)")
-        ->type_name("N");
-    app.add_option("--split", splitText,
-                   "Share each hoard out among N, 2 to 12: coins evenly, the\n"
-                   "rest named; gems and art objects by a fixed rule")
-        ->type_name("N");
-    app.add_flag("--json", json, "Print one JSON object per roll (JSON Lines)")
-        ->disable_flag_override();
-    app.add_flag("--markdown", markdown, "Print each roll as Markdown, for notes")
-        ->disable_flag_override();
-    app.add_flag("--csv", csv,
-                 "Print one CSV row per coin kind, gem, art object and magic\n"
-                 "item, for a spreadsheet")
-        ->disable_flag_override();
-    app.add_flag("--stats", stats,
-                 "Print only a summary over all rolls: counts, magic items,\n"
-                 "values in gold")
-        ->disable_flag_override();
-    app.add_flag("--trace", trace,
-                 "Print each roll with every chance test and die, then the\n"
-                 "hoard")
-        ->disable_flag_override();
-    app.add_option("TYPES", types,
-                   "Treasure types, capital letters A to Z: one roll per\n"
-                   "letter, in order")
-        ->type_name("")
-        ->required();
-    app.footer("Without --json, --markdown, --csv, --stats or --trace each roll is printed\n"
-               "as text; these five exclude each other. --split goes with the text and\n"
-               "--trace. Every hoard carries its worth in gold and a link that rolls it\n"
-               "again on the Gildmere page.\n"
-               "Exit status: 0 done, 1 a roll or the output failed, 2 bad command line.\n\n"
-               "Examples:\n"
-               "  gildmere-roll A                  the first hoard of type A\n"
-               "  gildmere-roll AAZ                two hoards of type A, then one of Z\n"
-               "  gildmere-roll --seed 7 --json H  a hoard of type H as JSON\n"
-               "  gildmere-roll --split 4 H        a hoard of type H shared among four\n"
-               "  gildmere-roll --stats --count 100000 H\n");
-
+    describeOptions(app, given);
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (args[i].size() > kMaxArgumentLength)
-                fail("argument " + std::to_string(i + 1) + " is too long (" +
-                     std::to_string(args[i].size()) + " characters, at most " +
-                     std::to_string(kMaxArgumentLength) + "): " + quotedValue(args[i]));
+                fail("argument " + numberText(i + 1) + " is too long (" +
+                     numberText(args[i].size()) + " characters, at most " +
+                     numberText(kMaxArgumentLength) + "): " + quotedValue(args[i]));
         }
         try {
             // CLI11 takes the arguments last first.
@@ -259,49 +351,7 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
         } catch (const CLI::ParseError& error) {
             fail(usageMessage(error, app));
         }
-
-        const std::string_view modes[] = {json ? "--json" : "", markdown ? "--markdown" : "",
-                                          csv ? "--csv" : "", stats ? "--stats" : "",
-                                          trace ? "--trace" : ""};
-        std::vector<std::string_view> chosen;
-        for (const auto mode : modes)
-            if (!mode.empty())
-                chosen.push_back(mode);
-        if (chosen.size() > 1)
-            fail(std::string(chosen[0]) + " and " + std::string(chosen[1]) +
-                 " cannot be used together; choose one of --json, --markdown, --csv, --stats "
-                 "and --trace");
-
-        RollOptions options;
-        options.mode = json       ? OutputMode::Json
-                       : markdown ? OutputMode::Markdown
-                       : csv      ? OutputMode::Csv
-                       : stats    ? OutputMode::Stats
-                       : trace    ? OutputMode::Trace
-                                  : OutputMode::Text;
-        if (app.count("--seed") > 0)
-            options.seed = static_cast<std::uint32_t>(parseNumber(kSeedOption, seedText));
-        if (app.count("--count") > 0)
-            options.count = parseNumber(kCountOption, countText);
-        if (app.count("--split") > 0) {
-            options.split = static_cast<int>(parseNumber(kSplitOption, splitText));
-            if (!chosen.empty() && !trace)
-                fail("--split cannot be used with " + std::string(chosen[0]) +
-                     "; it goes with the text output and --trace");
-        }
-        if (types.empty())
-            fail("no treasure types given; expected one or more capital letters A to Z, " +
-                 std::string(kLetterExample));
-        // CLI11 takes "-5" for a negative number, so a types argument; before
-        // "--" the user meant it as an option.
-        const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-        for (const auto& argument : types) {
-            if (argument.size() > 1 && argument.front() == '-' &&
-                std::find(args.begin(), optionsEnd, argument) != optionsEnd)
-                fail(unknownOption(argument));
-            appendLetters(argument, options.sequence);
-        }
-        return {std::move(options), kExitOk};
+        return {optionsFrom(app, given, args), kExitOk};
     } catch (const UsageError& error) {
         err << kProgram << ": " << error.message << '\n';
         return {std::nullopt, kExitUsage};

@@ -75,7 +75,7 @@ protected:
     {
         if (m_record.number > 1)
             m_out << '\n';
-        m_out << "Roll " << m_record.number << ": type " << m_record.letter << '\n';
+        m_out << "Roll " << numberText(m_record.number) << ": type " << m_record.letter << '\n';
     }
 
     // The numbers are the hoard's, not the fields' texts: the window's blank
@@ -88,21 +88,20 @@ protected:
             {"Copper", hoard.Copper},     {"Silver", hoard.Silver}, {"Gold", hoard.Gold},
             {"Platinum", hoard.Platinum}, {"Gems", hoard.GemCount}, {"Art objects", hoard.ArtCount},
         };
-        char buffer[32];
         for (const auto& [label, value] : counts) {
-            writeLabel(m_out, "  ", label, kLabelWidth);
-            writeRight(m_out, digits(value, buffer), kNumberWidth);
+            writeLabel(m_out, "  ", label, kReportLabelWidth);
+            writeRight(m_out, numberText(value), kNumberWidth);
             m_out << '\n';
         }
-        writeLabel(m_out, "  ", "Magic items", kLabelWidth);
+        writeLabel(m_out, "  ", "Magic items", kReportLabelWidth);
         m_out << hoard.MagicItems << '\n';
         if (!rolled().gems.empty()) {
-            m_out << "  Gems (" << worth.gems << " gold in all):\n";
+            m_out << "  Gems (" << numberText(worth.gems) << " gold in all):\n";
             for (const Gem& gem : rolled().gems)
                 m_out << "    " << m_text.gemLine(gem) << '\n';
         }
         if (!rolled().artObjects.empty()) {
-            m_out << "  Art objects (" << worth.artObjects << " gold in all):\n";
+            m_out << "  Art objects (" << numberText(worth.artObjects) << " gold in all):\n";
             for (const ArtObject& artObject : rolled().artObjects)
                 m_out << "    " << m_text.artLine(artObject) << '\n';
         }
@@ -114,7 +113,6 @@ protected:
         }
     }
 
-    static constexpr std::size_t kLabelWidth = 13;
     static constexpr std::size_t kNumberWidth = 5; // the largest count is 20000
 
     std::ostream& m_out;
@@ -168,26 +166,15 @@ private:
 // itself behind.
 class ExportReport : public CollectingReport {
 public:
-    ExportReport(OutputMode mode, std::ostream& out) : m_mode(mode), m_out(out) {}
+    ExportReport(HoardExport::Format format, std::ostream& out)
+        : m_export(format, kSiteAddress), m_out(out)
+    {
+    }
 
     void endRoll() override
     {
-        switch (m_mode) {
-        case OutputMode::Json:
-            m_json.append(m_record, rolled(), kSiteAddress);
-            break;
-        case OutputMode::Markdown:
-            AppendMarkdown(m_text, m_record, rolled(), kSiteAddress);
-            break;
-        default:
-            // The header with the first row, so that a run whose first roll
-            // fails prints nothing, as in the other forms.
-            if (m_record.number == 1)
-                m_text += kCsvHeader;
-            AppendCsvRows(m_text, m_record, rolled(), kSiteAddress);
-            break;
-        }
-        if (m_text.size() + m_json.text().size() >= kFlushSize)
+        m_export.add(m_record, rolled());
+        if (m_export.text().size() >= kFlushSize)
             flush();
     }
     void rollFailed() override { flush(); }
@@ -198,16 +185,13 @@ private:
 
     void flush()
     {
-        for (const std::string_view text : {std::string_view(m_text), m_json.text()})
-            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        m_text.clear();
-        m_json.clear();
+        const std::string_view text = m_export.text();
+        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        m_export.clearText();
     }
 
-    OutputMode m_mode;
+    HoardExport m_export;
     std::ostream& m_out;
-    JsonLines m_json;
-    std::string m_text;
 };
 
 // Mean, least and greatest of one figure over all rolls.
@@ -245,7 +229,7 @@ public:
         m_platinum.add(hoard.Platinum);
         m_gemCount.add(hoard.GemCount);
         m_artCount.add(hoard.ArtCount);
-        if (hoard.MagicItems != "No")
+        if (hoard.HasMagicItems)
             ++m_magic;
         // In copper pieces, so every sum stays whole.
         const std::int64_t coins = CoinsInCopper(hoard);
@@ -262,12 +246,12 @@ public:
     {
         constexpr std::size_t kShownLetters = 40;
         const std::string& sequence = m_options.sequence;
-        m_out << "Summary of " << m_rolls << (m_rolls == 1 ? " roll: " : " rolls: ")
+        m_out << "Summary of " << numberText(m_rolls) << (m_rolls == 1 ? " roll: " : " rolls: ")
               << (sequence.size() == 1 ? "type " : "types ")
               << std::string_view(sequence).substr(0, kShownLetters)
-              << (sequence.size() > kShownLetters ? "..." : "") << ", " << m_options.count
-              << (m_options.count == 1 ? " time" : " times") << ", seed " << m_options.seed
-              << "\n\n";
+              << (sequence.size() > kShownLetters ? "..." : "") << ", "
+              << numberText(m_options.count) << (m_options.count == 1 ? " time" : " times")
+              << ", seed " << numberText(m_options.seed) << "\n\n";
 
         writeColumns("Per hoard");
         writeCountRow("Copper", m_copper);
@@ -279,7 +263,7 @@ public:
         char buffer[32];
         writeLabel(m_out, "", "Magic items", kLabelWidth);
         m_out << fixed2(100.0 * static_cast<double>(m_magic) / static_cast<double>(m_rolls), buffer)
-              << "% of hoards (" << m_magic << " of " << m_rolls << ")\n\n";
+              << "% of hoards (" << numberText(m_magic) << " of " << numberText(m_rolls) << ")\n\n";
 
         writeColumns("Value in gold");
         writeValueRow("Coins", m_coinValue);
@@ -313,8 +297,8 @@ private:
         char buffer[32];
         writeLabel(m_out, "", label, kLabelWidth);
         writeRight(m_out, fixed2(mean(spread), buffer), kColumnWidth);
-        writeRight(m_out, digits(spread.min, buffer), kColumnWidth);
-        writeRight(m_out, digits(spread.max, buffer), kColumnWidth);
+        writeRight(m_out, numberText(spread.min), kColumnWidth);
+        writeRight(m_out, numberText(spread.max), kColumnWidth);
         m_out << '\n';
     }
 
@@ -347,9 +331,11 @@ std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRolle
 {
     switch (options.mode) {
     case OutputMode::Json:
+        return std::make_unique<ExportReport>(HoardExport::Format::JsonLines, out);
     case OutputMode::Markdown:
+        return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out);
     case OutputMode::Csv:
-        return std::make_unique<ExportReport>(options.mode, out);
+        return std::make_unique<ExportReport>(HoardExport::Format::Csv, out);
     case OutputMode::Stats:
         return std::make_unique<StatsReport>(options, out);
     case OutputMode::Trace:

@@ -19,6 +19,9 @@ struct Hoard {
     std::uint16_t GemCount = 0;
     std::uint16_t ArtCount = 0;
     std::string MagicItems;
+    // Whether the magic-item test passed, so that nothing reads it from the
+    // text.
+    bool HasMagicItems = false;
 
     friend bool operator==(const Hoard&, const Hoard&) = default;
 };
@@ -31,6 +34,30 @@ struct Gem {
     std::int16_t Value = 0;
 
     friend bool operator==(const Gem&, const Gem&) = default;
+};
+
+// How the variation roll of a gem set its value from the base value.
+enum class GemVariation {
+    NextClassUp,
+    Plus5000,
+    Doubled,
+    Raised,
+    Cut,
+    Halved,
+    NextClassDown,
+    Minus5,
+};
+
+// The dice that made one gem, as they fell.
+struct GemDice {
+    int classRoll = 0;
+    int stones = 0;              // the stone draw is one die of this many sides
+    std::uint32_t stoneDraw = 0; // 0..stones, a 0 counting as 1
+    int variation = 0;
+    int raise = 0;
+    int cut = 0;
+    GemVariation outcome = GemVariation::Doubled;
+    int percent = 0; // by how much Raised or Cut changed the base value
 };
 
 // One art object as rolled: its kind, 1-based as the kind roll gives it, and

@@ -1,11 +1,27 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "engine/range_error.h"
 
 namespace gildmere {
+
+// Dice as they fell: each face as it counts, and their sum.
+struct RolledDice {
+    std::int16_t sum = 0;
+    std::uint8_t count = 0;
+    std::array<std::uint8_t, 255> faces; // the first `count` are set
+
+    std::span<const std::uint8_t> shown() const { return {faces.data(), count}; }
+};
+
+// A percentile test as it fell.
+struct RolledChance {
+    std::int8_t roll = 0;
+    bool passed = false;
+};
 
 // The one random source of a window or a batch run: a 32-bit linear
 // congruential generator that starts from the same state every time and is
@@ -26,13 +42,43 @@ public:
         return static_cast<std::uint32_t>((std::uint64_t{n} * RandomState) >> 32);
     }
 
-    // The sum of `count` dice of `sides` sides, one draw per die. A face of 0
+    // `count` dice of `sides` sides, one draw per die: their sum. A face of 0
     // counts as 1, so 1 comes up twice as often as any other face. count and
     // sides are 16-bit signed values; count must fit 0..255, sides + 1 must
     // fit 16 bits signed, each face 0..255 and the sum 16 bits signed, or
-    // RangeError (the first two before any draw). Defined here so that the
-    // callers' constant dice fold their checks away: a press makes dozens.
+    // RangeError (the first two before any draw).
     std::int16_t DieRoll(int count, int sides)
+    {
+        return rollFaces(count, sides, [](std::uint8_t) {});
+    }
+
+    // The same dice, with each face as it counts, for whatever shows them.
+    RolledDice RollDice(int count, int sides)
+    {
+        RolledDice dice;
+        dice.sum = rollFaces(count, sides,
+                             [&dice](std::uint8_t face) { dice.faces[dice.count++] = face; });
+        return dice;
+    }
+
+    // A percentile test with exactly one draw: passed when DieRoll(1, 100) is
+    // at most `chance`. chance must fit 8 bits signed, or RangeError before
+    // the draw.
+    RolledChance RollPercent(int chance)
+    {
+        const auto chance8 = checkedNarrow<std::int8_t>(chance);
+        const auto roll = checkedNarrow<std::int8_t>(DieRoll(1, 100));
+        return {roll, roll <= chance8};
+    }
+
+    std::uint32_t state() const { return RandomState; }
+    // Draws made since construction; lets tests count them.
+    std::uint64_t draws() const { return m_draws; }
+
+private:
+    // DieRoll's rule, handing each face as it counts to `onFace`.
+    template <typename OnFace>
+    std::int16_t rollFaces(int count, int sides, OnFace onFace)
     {
         // Both arguments are 16-bit signed parameters, so anything wider fails
         // on the way in, before any draw.
@@ -47,45 +93,16 @@ public:
         std::uint16_t sum = 0; // cannot overflow: at most 255 faces of at most 255
         for (unsigned i = 0; i < repeats; ++i) {
             auto face = checkedNarrow<std::uint8_t>(RandomBelow(n));
-            // Without a branch: a 0 comes up once in sides + 1 draws, too
-            // often for a branch on it to be predicted.
-            face = static_cast<std::uint8_t>(face + (face == 0));
-            if (m_logFaces) [[unlikely]]
-                m_faces.push_back(face);
+            if (face == 0)
+                face = 1;
+            onFace(face);
             sum = static_cast<std::uint16_t>(sum + face);
         }
         return checkedNarrow<std::int16_t>(sum);
     }
 
-    // A percentile test with exactly one draw: true when DieRoll(1, 100) is
-    // at most `chance`. chance must fit 8 bits signed, or RangeError before
-    // the draw.
-    bool RollPercent(int chance)
-    {
-        const auto chance8 = checkedNarrow<std::int8_t>(chance);
-        const auto roll = checkedNarrow<std::int8_t>(DieRoll(1, 100));
-        return roll <= chance8;
-    }
-
-    std::uint32_t state() const { return RandomState; }
-    // Draws made since construction; lets tests and traces count them.
-    std::uint64_t draws() const { return m_draws; }
-
-    // While on, every DieRoll appends its faces (as counted) to a log that a
-    // trace reads. The draws are the same either way.
-    void setFaceLogging(bool on)
-    {
-        m_logFaces = on;
-        m_faces.clear();
-    }
-    const std::vector<std::uint8_t>& loggedFaces() const { return m_faces; }
-    void clearFaceLog() { m_faces.clear(); }
-
-private:
     std::uint32_t RandomState;
     std::uint64_t m_draws = 0;
-    bool m_logFaces = false;
-    std::vector<std::uint8_t> m_faces;
 };
 
 } // namespace gildmere

@@ -7,12 +7,6 @@
 #include "gems/gem_catalogue.h"
 
 namespace gildmere {
-namespace {
-
-// The text report's label column, so that the dice line up under the hoard.
-constexpr std::size_t kLabelWidth = 13;
-
-} // namespace
 
 void DiceTrace::beginRoll()
 {
@@ -24,10 +18,9 @@ void DiceTrace::beginRoll()
 void DiceTrace::chanceTest(std::string_view portion, int chance, int roll, bool passed)
 {
     closeLine();
-    writeLabel(m_out, m_indent, portion, kLabelWidth);
-    char buffer[32];
+    writeLabel(m_out, m_indent, portion, kReportLabelWidth);
     m_out += "d100 = ";
-    writeRight(m_out, digits(roll, buffer), 3);
+    writeRight(m_out, numberText(roll), 3);
     if (chance <= 0) {
         m_out += ", no chance";
     } else if (chance >= 100) {
@@ -49,50 +42,54 @@ void DiceTrace::portionDice(std::string_view, int dice, int sides,
     writeDice(dice, sides, faces, multiplier, value);
 }
 
-void DiceTrace::gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
-                    int raise, int cut, const Gem& gem)
+void DiceTrace::gem(const GemDice& dice, const Gem& gem)
 {
-    const int gemClass = gem.GemClass;
     closeLine();
     writeItemLabel("Gem ", ++m_gems);
     m_out += "class d100 = ";
-    appendNumber(m_out, classRoll);
-    m_out.append(": ").append(GemCatalogue::GemClassName(gemClass)).append(", stone d");
-    appendNumber(m_out, stoneRange - 1);
+    appendNumber(m_out, dice.classRoll);
+    m_out.append(": ").append(GemCatalogue::GemClassName(gem.GemClass)).append(", stone d");
+    appendNumber(m_out, dice.stones);
     m_out += " = ";
-    appendNumber(m_out, stoneDraw);
-    if (stoneDraw == 0)
+    appendNumber(m_out, dice.stoneDraw);
+    if (dice.stoneDraw != gem.StoneType)
         m_out += " (counts as 1)";
-    m_out.append(": ").append(GemCatalogue::StoneOf(gemClass, gem.StoneType).name);
+    m_out.append(": ").append(GemCatalogue::StoneOf(gem.GemClass, gem.StoneType).name);
     m_out += ", variation d6 = ";
-    appendNumber(m_out, variation);
+    appendNumber(m_out, dice.variation);
     m_out += ", raise d6 = ";
-    appendNumber(m_out, raise);
+    appendNumber(m_out, dice.raise);
     m_out += ", cut d4 = ";
-    appendNumber(m_out, cut);
+    appendNumber(m_out, dice.cut);
     m_out += ": ";
-    switch (variation) {
-    case 1:
-        m_out += gemClass <= 4 ? "next class up" : "plus 5000";
+    switch (dice.outcome) {
+    case GemVariation::NextClassUp:
+        m_out += "next class up";
         break;
-    case 2:
+    case GemVariation::Plus5000:
+        m_out += "plus 5000";
+        break;
+    case GemVariation::Doubled:
         m_out += "doubled";
         break;
-    case 3:
+    case GemVariation::Raised:
         m_out += "raised by ";
-        appendNumber(m_out, raise * 10);
+        appendNumber(m_out, dice.percent);
         m_out += '%';
         break;
-    case 4:
+    case GemVariation::Cut:
         m_out += "cut by ";
-        appendNumber(m_out, cut * 10);
+        appendNumber(m_out, dice.percent);
         m_out += '%';
         break;
-    case 5:
+    case GemVariation::Halved:
         m_out += "halved";
         break;
-    default:
-        m_out += gemClass >= 2 ? "next class down" : "minus 5";
+    case GemVariation::NextClassDown:
+        m_out += "next class down";
+        break;
+    case GemVariation::Minus5:
+        m_out += "minus 5";
         break;
     }
     m_out += ", worth ";
@@ -123,10 +120,9 @@ void DiceTrace::closeLine()
 
 void DiceTrace::writeItemLabel(std::string_view kind, unsigned number)
 {
-    char buffer[32];
     std::string label(kind);
-    label += digits(number, buffer);
-    writeLabel(m_out, m_indent, label, kLabelWidth);
+    appendNumber(label, number);
+    writeLabel(m_out, m_indent, label, kReportLabelWidth);
 }
 
 void DiceTrace::writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,

@@ -25,8 +25,7 @@ public:
     void chanceTest(std::string_view portion, int chance, int roll, bool passed) override;
     void portionDice(std::string_view portion, int dice, int sides,
                      std::span<const std::uint8_t> faces, int multiplier, int value) override;
-    void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
-             int raise, int cut, const Gem& gem) override;
+    void gem(const GemDice& dice, const Gem& gem) override;
     void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
                    int multiplier, const ArtObject& artObject) override;
 

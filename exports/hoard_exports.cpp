@@ -19,18 +19,6 @@
 namespace gildmere {
 namespace {
 
-struct CoinKind {
-    std::string_view name;
-    std::uint16_t Hoard::*count;
-    int copperEach;
-};
-constexpr CoinKind kCoins[] = {
-    {"Copper", &Hoard::Copper, 1},
-    {"Silver", &Hoard::Silver, 10},
-    {"Gold", &Hoard::Gold, 100},
-    {"Platinum", &Hoard::Platinum, 500},
-};
-
 // A name as the exports write it: a line break or tab is a space, and no
 // other control character (C0, DEL or C1) is kept, so that a NUL or an escape
 // cannot cut an export short or reach a terminal.
@@ -158,7 +146,7 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
     if (const std::string name = markdownName(record.name); !name.empty())
         out.append(", ").append(name);
     out += "\n\n";
-    for (const CoinKind& coin : kCoins) {
+    for (const CoinKind& coin : kCoinKinds) {
         out.append("- ").append(coin.name).append(": ");
         appendNumber(out, hoard.*coin.count);
         out += '\n';
@@ -202,7 +190,7 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
         copper.clear();
         appendNumber(copper, pieces);
     };
-    for (const CoinKind& coin : kCoins) {
+    for (const CoinKind& coin : kCoinKinds) {
         const std::uint16_t coins = hoard.*coin.count;
         if (coins == 0)
             continue;
@@ -223,7 +211,7 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
         appendCsvRow(out, record, link, "art object", ArtKindName(artObject.Kind), "1", value,
                      text.artLine(artObject), copper);
     }
-    if (hoard.MagicItems != "No")
+    if (hoard.HasMagicItems)
         appendCsvRow(out, record, link, "magic items", hoard.MagicItems, "", "", "", "");
 }
 
@@ -321,6 +309,37 @@ std::string_view JsonLines::text() const
 void JsonLines::clear()
 {
     m_writer->buffer.Clear();
+}
+
+HoardExport::HoardExport(Format format, std::string_view site) : m_format(format), m_site(site) {}
+
+void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
+{
+    const bool first = !std::exchange(m_started, true);
+    switch (m_format) {
+    case Format::Markdown:
+        AppendMarkdown(m_text, record, rolled, m_site);
+        break;
+    case Format::Csv:
+        if (first)
+            m_text += kCsvHeader;
+        AppendCsvRows(m_text, record, rolled, m_site);
+        break;
+    case Format::JsonLines:
+        m_json.append(record, rolled, m_site);
+        break;
+    }
+}
+
+std::string_view HoardExport::text() const
+{
+    return m_format == Format::JsonLines ? m_json.text() : std::string_view(m_text);
+}
+
+void HoardExport::clearText()
+{
+    m_text.clear();
+    m_json.clear();
 }
 
 } // namespace gildmere

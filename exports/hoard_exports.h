@@ -71,4 +71,29 @@ private:
     std::unique_ptr<Writer> m_writer;
 };
 
+// An export of hoards in one of the forms above, written hoard by hoard, as
+// the batch command prints it and the page hands it out. The CSV header
+// comes with the first hoard, so an export of no hoards is empty in every
+// form: there is nothing to read, and a run whose first roll fails prints
+// nothing.
+class HoardExport {
+public:
+    enum class Format { Markdown, Csv, JsonLines };
+
+    HoardExport(Format format, std::string_view site);
+
+    void add(const HoardRecord& record, const RolledHoard& rolled);
+    // What was written since the start or the last clearText.
+    std::string_view text() const;
+    // Forgets what text() gave; the next hoard goes on after it.
+    void clearText();
+
+private:
+    Format m_format;
+    std::string m_site;
+    std::string m_text;
+    JsonLines m_json;
+    bool m_started = false;
+};
+
 } // namespace gildmere

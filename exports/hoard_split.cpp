@@ -1,7 +1,6 @@
 #include "exports/hoard_split.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
 
@@ -12,7 +11,6 @@ namespace gildmere {
 namespace {
 
 constexpr std::string_view kCoinNames[] = {"copper", "silver", "gold", "platinum"};
-constexpr int kCopperEach[] = {1, 10, 100, 500};
 
 std::string coinsText(const std::array<std::uint16_t, 4>& coins)
 {
@@ -22,8 +20,7 @@ std::string coinsText(const std::array<std::uint16_t, 4>& coins)
             continue;
         if (!text.empty())
             text += ", ";
-        char digits[8];
-        text.append(digits, std::to_chars(digits, digits + sizeof digits, coins[kind]).ptr);
+        appendNumber(text, coins[kind]);
         text.append(" ").append(kCoinNames[kind]);
     }
     return text.empty() ? "none" : text;
@@ -38,12 +35,12 @@ HoardSplit SplitHoard(const RolledHoard& rolled, int shares)
     HoardSplit split;
     split.shares.resize(static_cast<std::size_t>(shares));
     const Hoard& hoard = rolled.hoard;
-    const std::uint16_t counts[] = {hoard.Copper, hoard.Silver, hoard.Gold, hoard.Platinum};
     std::int64_t coinsEach = 0;
-    for (std::size_t kind = 0; kind < 4; ++kind) {
-        split.coinsEach[kind] = static_cast<std::uint16_t>(counts[kind] / shares);
-        split.coinsLeft[kind] = static_cast<std::uint16_t>(counts[kind] % shares);
-        coinsEach += std::int64_t{split.coinsEach[kind]} * kCopperEach[kind];
+    for (std::size_t kind = 0; kind < std::size(kCoinKinds); ++kind) {
+        const CoinKind& coin = kCoinKinds[kind];
+        split.coinsEach[kind] = static_cast<std::uint16_t>(hoard.*coin.count / shares);
+        split.coinsLeft[kind] = static_cast<std::uint16_t>(hoard.*coin.count % shares);
+        coinsEach += std::int64_t{split.coinsEach[kind]} * coin.copperEach;
     }
     for (Share& share : split.shares)
         share.worthCopper = coinsEach;
@@ -78,7 +75,8 @@ HoardSplit SplitHoard(const RolledHoard& rolled, int shares)
 
 void AppendSplitText(std::string& out, const HoardSplit& split, const std::string& indent)
 {
-    out.append(indent).append("Split among ").append(std::to_string(split.shares.size()));
+    out.append(indent).append("Split among ");
+    appendNumber(out, split.shares.size());
     out.append(":\n");
     out.append(indent).append("  Coins for each share: ").append(coinsText(split.coinsEach));
     out.append("\n");
@@ -87,7 +85,8 @@ void AppendSplitText(std::string& out, const HoardSplit& split, const std::strin
     HoardText text;
     for (std::size_t i = 0; i < split.shares.size(); ++i) {
         const Share& share = split.shares[i];
-        out.append(indent).append("  Share ").append(std::to_string(i + 1));
+        out.append(indent).append("  Share ");
+        appendNumber(out, i + 1);
         out.append(", worth ").append(GoldText(share.worthCopper)).append(" gold");
         if (share.gems.empty() && share.artObjects.empty()) {
             out.append(": coins only\n");

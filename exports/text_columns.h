@@ -1,12 +1,17 @@
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "roll/hoard_text.h"
+
 namespace gildmere {
+
+// The label column of the text report, which the dice of a trace share so
+// that they line up under the hoard.
+inline constexpr std::size_t kReportLabelWidth = 13;
 
 // For reports read in a terminal or on the page: labels padded to a column,
 // so that every value of a block starts in one, and figures right-aligned in
@@ -35,20 +40,6 @@ void writeRight(Out& out, std::string_view text, std::size_t width)
     if (text.size() < width)
         put(out, std::string(width - text.size(), ' '));
     put(out, text);
-}
-
-template <typename Integer>
-std::string_view digits(Integer value, char (&buffer)[32])
-{
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return {buffer, static_cast<std::size_t>(end - buffer)};
-}
-
-template <typename Integer>
-void appendNumber(std::string& out, Integer value)
-{
-    char buffer[32];
-    out += digits(value, buffer);
 }
 
 } // namespace gildmere

@@ -189,7 +189,7 @@ void fuzzRollPercent(RandomSource& random, long long chance)
 
     std::optional<bool> got;
     try {
-        got = random.RollPercent(static_cast<int>(chance));
+        got = random.RollPercent(static_cast<int>(chance)).passed;
     } catch (const RangeError&) {
     }
     const std::uint64_t draws = random.draws() - drawsBefore;
@@ -296,15 +296,14 @@ public:
         FUZZ_CHECK(faces.size() == static_cast<std::size_t>(dice));
         FUZZ_CHECK(static_cast<long long>(sumOf(faces, sides)) * multiplier == value);
     }
-    void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
-             int raise, int cut, const Gem& gem) override
+    void gem(const GemDice& dice, const Gem& gem) override
     {
         ++gems;
         const int gemClass = gem.GemClass;
-        FUZZ_CHECK(classRoll >= 1 && classRoll <= 100 && gemClass >= 1 && gemClass <= 6);
-        FUZZ_CHECK(stoneDraw < stoneRange);
-        FUZZ_CHECK(variation >= 1 && variation <= 6 && raise >= 1 && raise <= 6 && cut >= 1 &&
-                   cut <= 4);
+        FUZZ_CHECK(dice.classRoll >= 1 && dice.classRoll <= 100 && gemClass >= 1 && gemClass <= 6);
+        FUZZ_CHECK(dice.stoneDraw <= static_cast<std::uint32_t>(dice.stones));
+        FUZZ_CHECK(dice.variation >= 1 && dice.variation <= 6 && dice.raise >= 1 &&
+                   dice.raise <= 6 && dice.cut >= 1 && dice.cut <= 4);
     }
     void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
                    int multiplier, const ArtObject& artObject) override
@@ -371,6 +370,7 @@ Expected modelTreasureType(const TreasureTypeRow& row, bool known, const Hoard& 
     } else {
         e.hoard.MagicItems = "No";
     }
+    e.hoard.HasMagicItems = *magic;
     e.stoppedAt = Stage::Done;
     return e;
 }
@@ -520,7 +520,6 @@ void fuzzRolls(Input& in)
     }
 
     TreasureRoller roller(state, table);
-    roller.AssignGemValues();
     testing::RecordingOutputs out;
     out.texts.fill("unset");
     for (int i = 0; i < 16 && !in.empty(); ++i) {

@@ -98,13 +98,6 @@ constinit const std::array<std::string_view, GemCatalogue::kClassCount> GemCatal
     kClassNames;
 constinit const std::array<std::uint16_t, GemCatalogue::kClassCount> GemCatalogue::s_baseValues =
     kBaseValues;
-constinit const std::array<int, GemCatalogue::kClassCount + 2> GemCatalogue::s_paddedBaseValues =
-    [] {
-        std::array<int, kClassCount + 2> padded{};
-        padded.front() = padded.back() = kNoClass;
-        std::copy(kBaseValues.begin(), kBaseValues.end(), padded.begin() + 1);
-        return padded;
-    }();
 constinit const std::array<std::span<const GemCatalogue::Stone>, GemCatalogue::kClassCount>
     GemCatalogue::s_stones = kStoneTables;
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,15 +26,6 @@ public:
     // outside the catalogue is a RangeError.
     static std::string_view GemClassName(int gemClass) { return s_classNames[index(gemClass)]; }
     static std::uint16_t BaseValue(int gemClass) { return s_baseValues[index(gemClass)]; }
-    // The same for any class number, or kNoClass, which no gem value can
-    // hold, where there is no such class; without a branch for a random class
-    // to mispredict.
-    static constexpr int kNoClass = INT_MIN;
-    static int BaseValueOrNone(int gemClass)
-    {
-        constexpr unsigned kPastLast = kClassCount + 1;
-        return s_paddedBaseValues[std::min(static_cast<unsigned>(gemClass), kPastLast)];
-    }
     static std::span<const Stone> Stones(int gemClass) { return s_stones[index(gemClass)]; }
     static const Stone& StoneOf(int gemClass, int stone)
     {
@@ -45,7 +34,7 @@ public:
             throw RangeError();
         return stones[static_cast<std::size_t>(stone - 1)];
     }
-    static int stoneCount(int gemClass) { return static_cast<int>(Stones(gemClass).size()); }
+    static int StoneCount(int gemClass) { return static_cast<int>(Stones(gemClass).size()); }
 
 private:
     static std::size_t index(int gemClass)
@@ -57,8 +46,6 @@ private:
 
     static const std::array<std::string_view, kClassCount> s_classNames;
     static const std::array<std::uint16_t, kClassCount> s_baseValues;
-    // s_baseValues with kNoClass on either side.
-    static const std::array<int, kClassCount + 2> s_paddedBaseValues;
     static const std::array<std::span<const Stone>, kClassCount> s_stones;
 };
 

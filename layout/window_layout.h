@@ -213,6 +213,11 @@ inline constexpr int kButtonPictureSize = 16;
 // together; the caption wraps at word boundaries within the padding.
 inline constexpr int kRollButtonPadding = 3;
 inline constexpr int kRollButtonPictureGap = 3;
+// Pressed, a button's face moves this far down and right, as its edge sinks.
+inline constexpr int kPressedShift = 1;
+
+// A field's text stands this far inside its one-pixel sunken edge.
+inline constexpr int kFieldTextInset = 2;
 
 constexpr std::span<const Control> controls()
 {

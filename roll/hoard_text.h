@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <charconv>
+#include <concepts>
+#include <string>
 #include <string_view>
 
 #include "engine/hoard.h"
@@ -11,6 +12,23 @@ namespace gildmere {
 
 // Every line of both lists begins with these: U+00BB and a space.
 inline constexpr std::string_view kLineStart = "\u00BB ";
+
+// The one writer of whole numbers, for every line, field, report and export:
+// decimal digits, a minus sign if negative, no fill or separators.
+template <std::integral Integer>
+void appendNumber(std::string& out, Integer value)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+template <std::integral Integer>
+std::string numberText(Integer value)
+{
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
 
 // The one place where a roll's values become the texts that every front end
 // shows and every report writes. Each view it returns stays valid until the
@@ -27,12 +45,9 @@ public:
     std::string_view fieldText(const Hoard& hoard, TextField field);
 
 private:
-    // The longest line is a gem's: 111 bytes before its value.
-    static constexpr std::size_t kCapacity = 160;
+    std::string_view endWithValue(int value);
 
-    std::string_view endWithValue(std::size_t size, int value);
-
-    std::array<char, kCapacity> m_text;
+    std::string m_text;
 };
 
 // Outputs that show the roll as text, as a window does: the lines and field

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <numeric>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/hoard.h"
@@ -38,12 +39,27 @@ public:
     RolledHoard rolled;
 };
 
-// Coins in copper pieces, so that every sum stays whole: 1 platinum is worth
-// 5 gold, and 1 gold is 10 silver or 100 copper.
+// The coins of a hoard in the order it holds them, each with its worth in
+// copper pieces, so that every sum stays whole: 1 platinum is worth 5 gold,
+// and 1 gold is 10 silver or 100 copper.
+struct CoinKind {
+    std::string_view name;
+    std::uint16_t Hoard::*count;
+    int copperEach;
+};
+inline constexpr CoinKind kCoinKinds[] = {
+    {"Copper", &Hoard::Copper, 1},
+    {"Silver", &Hoard::Silver, 10},
+    {"Gold", &Hoard::Gold, 100},
+    {"Platinum", &Hoard::Platinum, 500},
+};
+
 inline std::int64_t CoinsInCopper(const Hoard& hoard)
 {
-    return std::int64_t{hoard.Copper} + 10 * std::int64_t{hoard.Silver} +
-           100 * std::int64_t{hoard.Gold} + 500 * std::int64_t{hoard.Platinum};
+    std::int64_t copper = 0;
+    for (const CoinKind& coin : kCoinKinds)
+        copper += std::int64_t{hoard.*coin.count} * coin.copperEach;
+    return copper;
 }
 
 // What a hoard is worth: coins in copper pieces, gems and art objects in gold.

@@ -15,28 +15,28 @@ TreasureRoller::TreasureRoller(std::uint32_t randomState, const TreasureTypeRows
 void TreasureRoller::setTrace(RollTrace* trace)
 {
     m_trace = trace;
-    m_random.setFaceLogging(trace != nullptr);
+}
+
+RolledChance TreasureRoller::rollChance(std::string_view name, int chance)
+{
+    // Chance is a 16-bit field but the percentile test takes 8 bits signed.
+    const int chance8 = checkedNarrow<std::int8_t>(chance);
+    const RolledChance test = m_random.RollPercent(chance8);
+    if (m_trace)
+        m_trace->chanceTest(name, chance8, test.roll, test.passed);
+    return test;
 }
 
 std::uint16_t TreasureRoller::rollPortion(std::string_view name, const PortionRoll& portion)
 {
-    // Chance is a 16-bit field but the percentile test takes 8 bits signed.
-    const int chance = checkedNarrow<std::int8_t>(portion.Chance);
-    m_random.clearFaceLog();
-    const bool passed = m_random.RollPercent(chance);
-    if (m_trace)
-        m_trace->chanceTest(name, chance, m_random.loggedFaces().front(), passed);
-    if (!passed)
+    if (!rollChance(name, portion.Chance).passed)
         return 0;
-
-    m_random.clearFaceLog();
-    const std::int32_t value =
-        std::int32_t{m_random.DieRoll(portion.Dice, portion.Sides)} * portion.Multiplier;
-    const auto stored = checkedNarrow<std::uint16_t>(value);
+    const RolledDice dice = m_random.RollDice(portion.Dice, portion.Sides);
+    const auto value = checkedNarrow<std::uint16_t>(std::int32_t{dice.sum} * portion.Multiplier);
     if (m_trace)
-        m_trace->portionDice(name, portion.Dice, portion.Sides, m_random.loggedFaces(),
-                             portion.Multiplier, stored);
-    return stored;
+        m_trace->portionDice(name, portion.Dice, portion.Sides, dice.shown(), portion.Multiplier,
+                             value);
+    return value;
 }
 
 void TreasureRoller::GetTreasureType(char Letter)
@@ -55,19 +55,16 @@ void TreasureRoller::GetTreasureType(char Letter)
     m_hoard.GemCount = rollPortion("Gems", row.GemRoll);
     m_hoard.ArtCount = rollPortion("Art objects", row.ArtRoll);
 
-    const int chance = checkedNarrow<std::int8_t>(row.MagicItemChance);
-    m_random.clearFaceLog();
-    const bool passed = m_random.RollPercent(chance);
-    if (m_trace)
-        m_trace->chanceTest("Magic items", chance, m_random.loggedFaces().front(), passed);
-    if (passed) {
+    if (rollChance("Magic items", row.MagicItemChance).passed) {
         if (row.MagicItemIndex < 1 || row.MagicItemIndex > MagicItemTexts.size())
             throw RangeError();
         m_hoard.MagicItems.assign("Yes: ").append(MagicItemTexts[row.MagicItemIndex - 1u]);
         if (m_hoard.MagicItems.size() > Hoard::kMagicItemsCapacity)
             m_hoard.MagicItems.resize(Hoard::kMagicItemsCapacity);
+        m_hoard.HasMagicItems = true;
     } else {
         m_hoard.MagicItems.assign("No");
+        m_hoard.HasMagicItems = false;
     }
 }
 

@@ -24,10 +24,6 @@ public:
     TreasureRoller(const TreasureRoller&) = delete;
     TreasureRoller& operator=(const TreasureRoller&) = delete;
 
-    // The window's start-up calls this to fill the gem catalogue, which is
-    // fixed data here: a new roller is ready to roll, and this draws nothing.
-    void AssignGemValues() {}
-
     // One press of "Roll Treasure" with `letter` selected: empties both lists,
     // rolls the hoard, hands out its gems and art objects as they are rolled,
     // then the hoard. A RangeError leaves the roll where it stood: items
@@ -44,9 +40,9 @@ public:
     const Hoard& hoard() const { return m_hoard; }
     RandomSource& random() { return m_random; }
     const RandomSource& random() const { return m_random; }
-    GemGenerator& gems() { return m_gems; }
 
 private:
+    RolledChance rollChance(std::string_view name, int chance);
     std::uint16_t rollPortion(std::string_view name, const PortionRoll& portion);
 
     RandomSource m_random;

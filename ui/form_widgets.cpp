@@ -188,9 +188,8 @@ void FlatPictureButton::paintEvent(QPaintEvent*)
     constexpr int kGap = layout::kRollButtonPictureGap;
     const int contentHeight = picture.height() + kGap + textBounds.height();
     int top = (height() - contentHeight) / 2;
-    if (sunken)
-        top += 1; // the content moves with the pressed face
-    const int shift = sunken ? 1 : 0;
+    const int shift = sunken ? layout::kPressedShift : 0;
+    top += shift;
     painter.drawPixmap((width() - picture.width()) / 2 + shift, top, picture);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));

@@ -91,7 +91,7 @@ QLabel* makeField(QWidget* parent, const Control& control)
     label->setTextFormat(Qt::PlainText);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
-    label->setMargin(2);
+    label->setMargin(layout::kFieldTextInset);
     label->setAlignment(alignment(control.align));
     label->setWordWrap(control.kind == ControlKind::TextField);
     label->setAutoFillBackground(true);
@@ -144,7 +144,6 @@ TGildmereForm::TGildmereForm(const TreasureTypeRows& table, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         placeOnScreen(screen->availableGeometry());
     setDialogFrame(*this);
-    FormCreate();
 }
 
 void TGildmereForm::placeOnScreen(const QRect& area)
@@ -161,11 +160,6 @@ void TGildmereForm::placeOnScreen(const QRect& area)
     // reach. move() places the frame's top-left corner, so the title bar
     // stays on the screen and the window can be dragged to what is cut off.
     move(std::max(centred.left(), area.left()), std::max(centred.top(), area.top()));
-}
-
-void TGildmereForm::FormCreate()
-{
-    m_roller.AssignGemValues();
 }
 
 QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)

@@ -63,7 +63,6 @@ private:
         layout::PendingLines m_pending{"\n"};
     };
 
-    void FormCreate();
     // Centred on `area`, the screen's free part, or where it does not fit,
     // its top-left corner on it.
     void placeOnScreen(const QRect& area);

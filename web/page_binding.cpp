@@ -13,6 +13,7 @@
 #include "exports/dice_trace.h"
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
+#include "layout/pending_lines.h"
 #include "layout/window_layout.h"
 #include "roll/hoard_text.h"
 #include "roll/rolled_hoard.h"
@@ -52,21 +53,30 @@ public:
         }
     }
 
-    void removeAllLines(LineList list) override
-    {
-        Output& output = listOutput(list);
-        output.text.clear();
-        output.lines = 0;
-        markChanged(list);
-    }
-
+    void removeAllLines(LineList list) override { m_pending.removeAllLines(list); }
     void appendLine(LineList list, std::string_view line) override
     {
-        Output& output = listOutput(list);
-        if (output.lines++ > 0)
-            output.text += '\n';
-        output.text += line;
-        markChanged(list);
+        m_pending.appendLine(list, line);
+    }
+
+    // The lines gathered since the last call, into the lists' texts.
+    void showLines()
+    {
+        m_pending.showAll(
+            [this](LineList list, layout::PendingLines::Change change, const std::string& text) {
+                std::string& shown = m_outputs[m_listOutput[static_cast<std::size_t>(list)]].text;
+                switch (change) {
+                case layout::PendingLines::Change::None:
+                    return;
+                case layout::PendingLines::Change::Replace:
+                    shown = text;
+                    break;
+                case layout::PendingLines::Change::Append:
+                    (shown.empty() ? shown : shown.append("\n")).append(text);
+                    break;
+                }
+                m_changed |= 1u << m_listOutput[static_cast<std::size_t>(list)];
+            });
     }
 
     void setText(TextField field, std::string_view text) override
@@ -85,22 +95,13 @@ private:
     struct Output {
         std::string control;
         std::string text;
-        std::size_t lines = 0;
     };
-
-    Output& listOutput(LineList list)
-    {
-        return m_outputs[m_listOutput[static_cast<std::size_t>(list)]];
-    }
-    void markChanged(LineList list)
-    {
-        m_changed |= 1u << m_listOutput[static_cast<std::size_t>(list)];
-    }
 
     std::array<Output, kOutputCount> m_outputs;
     std::array<std::size_t, kFieldCount> m_fieldOutput{};
     std::array<std::size_t, kListCount> m_listOutput{};
     std::uint32_t m_changed = 0;
+    layout::PendingLines m_pending{"\n"};
 };
 
 // One hoard rolled again on a roller of its own, so the window's run and
@@ -151,46 +152,22 @@ struct Description {
     HoardCollector values;
 };
 
-// An export being written, hoard by hoard.
+// The export being written, in the form the page asked for.
 struct Export {
-    int format = kGildmereMarkdown;
-    std::string site;
+    std::optional<HoardExport> hoards;
     std::string text;
-    JsonLines json;
-    bool headerWritten = false;
 
-    void begin(int newFormat, std::string_view newSite)
+    void begin(int format, std::string_view site)
     {
-        format = newFormat;
-        site.assign(newSite);
-        text.clear();
-        json.clear();
-        headerWritten = false;
-    }
-
-    void add(const HoardRecord& record, const RolledHoard& rolled)
-    {
-        switch (format) {
-        case kGildmereCsv:
-            if (!std::exchange(headerWritten, true))
-                text += kCsvHeader;
-            AppendCsvRows(text, record, rolled, site);
-            break;
-        case kGildmereJsonLines:
-            json.append(record, rolled, site);
-            break;
-        default:
-            AppendMarkdown(text, record, rolled, site);
-            break;
-        }
+        hoards.emplace(format == kGildmereCsv         ? HoardExport::Format::Csv
+                       : format == kGildmereJsonLines ? HoardExport::Format::JsonLines
+                                                      : HoardExport::Format::Markdown,
+                       site);
     }
 
     const char* finished()
     {
-        if (format == kGildmereJsonLines)
-            text.assign(json.text());
-        else if (format == kGildmereCsv && !headerWritten)
-            text.assign(kCsvHeader); // a spreadsheet still learns the columns
+        text.assign(hoards ? hoards->text() : std::string_view());
         return text.c_str();
     }
 };
@@ -259,12 +236,14 @@ GILDMERE_EXPORT int gildmere_roll(int count)
             r.roller->Roll(r.presses[static_cast<std::size_t>(i)], r.outputs);
             r.linkSeed = before;
         }
+        r.outputs.showLines();
         return 1;
     } catch (const std::exception& error) {
         r.error = gildmere::ShownMessage(error);
     } catch (...) {
         r.error = gildmere::ShownMessage("Unknown error");
     }
+    r.outputs.showLines(); // what the failed press wrote stays, as in the windows
     return 0;
 }
 
@@ -350,7 +329,8 @@ GILDMERE_EXPORT int gildmere_export_add(int number, std::uint32_t seed, int lett
     record.letter = static_cast<char>(letter);
     record.seed = seed;
     record.name.assign(gildmere::web::writtenText(nameBytes));
-    r.exported.add(record, r.description.values.rolled);
+    if (r.exported.hoards)
+        r.exported.hoards->add(record, r.description.values.rolled);
     return 1;
 }
 

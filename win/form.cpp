@@ -58,7 +58,6 @@ bool Form::create()
     ACCEL roll{FALT | FVIRTKEY, static_cast<WORD>(layout::kRollKey),
                static_cast<WORD>(controlId(indexOf(*layout::find("RollButton"))))};
     m_accelerators = CreateAcceleratorTableW(&roll, 1);
-    FormCreate();
 
     applyDpi();
     placeFrame(nullptr);
@@ -355,9 +354,9 @@ void Form::drawOwnerDrawn(const DRAWITEMSTRUCT& item) const
     GetWindowTextW(item.hwndItem, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
 
-    // The fields: a one-pixel sunken edge, the text two pixels inside it.
+    // The fields: a one-pixel sunken edge, the text inside it.
     DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
-    const int inset = 1 + scaled(2);
+    const int inset = 1 + scaled(layout::kFieldTextInset);
     InflateRect(&area, -inset, -inset);
     HGDIOBJ old = SelectObject(dc, font(control->font));
     UINT format = DT_NOPREFIX | DT_TOP;

@@ -64,7 +64,6 @@ private:
     HFONT font(layout::FontRole role) const { return m_fonts[static_cast<std::size_t>(role)]; }
     void releaseResources();
 
-    void FormCreate() { m_roller.AssignGemValues(); }
     void RollButtonClick();
     void CloseButtonClick() { SendMessageW(m_window, WM_CLOSE, 0, 0); }
     void showLists();

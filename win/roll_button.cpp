@@ -106,7 +106,7 @@ void Form::paintRollButton(HDC dc, const RECT& area, LONG_PTR state) const
     const int gap = scaled(layout::kRollButtonPictureGap);
     const int textHeight = text.bottom - text.top;
     // Pressed, the face moves a pixel down and right, as a button's does.
-    const int shift = down ? 1 : 0;
+    const int shift = down ? layout::kPressedShift : 0;
     const int top = area.top + (area.bottom - area.top - picture - gap - textHeight) / 2 + shift;
     DrawIconEx(dc, area.left + (area.right - area.left - picture) / 2 + shift, top,
                over ? m_coin : m_coinGrey, picture, picture, 0, nullptr, DI_NORMAL);

@@ -6,16 +6,10 @@
 # back by csv-parse and Debian's cmark; and by touch, at phone and tablet
 # sizes, served by nginx.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/../lib/common.sh"
 
-started=$SECONDS
-fail() {
-    echo "70-web: FAILED: $*" >&2
-    exit 1
-}
-for tool in emcc node npm chromium convert cmark; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
-done
+need emcc node npm chromium convert cmark
 # The touch tests serve the site with nginx, as a static host does.
 [[ -x /usr/sbin/nginx ]] || fail "nginx is missing; run scripts/install-deps.sh --test"
 
@@ -41,4 +35,4 @@ echo "-- Playwright, axe-core and csv-parse, as the lock file pins them"
 echo "-- The page in Chromium"
 (cd tests/web && timeout 600 npm test --silent) || fail "the browser tests failed (see above)"
 
-echo "70-web: passed in $((SECONDS - started)) s"
+passed

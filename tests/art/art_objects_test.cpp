@@ -99,7 +99,6 @@ TEST(ArtObjects, KindsByRollAsTheRulesWriteThem)
 TEST(ArtObjects, EachObjectShowsItsDiceAndTakesItsDraws)
 {
     RandomSource random(2718);
-    random.setFaceLogging(true);
     RecordingOutputs out;
     RecordingTrace trace;
     std::set<int> bands, kinds;

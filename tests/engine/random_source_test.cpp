@@ -87,28 +87,29 @@ TEST(RandomSource, DieRollDrawsOncePerDie)
 TEST(RandomSource, RollPercentTakesOneDrawWhateverTheChance)
 {
     RandomSource first;
-    EXPECT_TRUE(first.RollPercent(1)) << "the first die after start always shows 1";
+    EXPECT_TRUE(first.RollPercent(1).passed) << "the first die after start always shows 1";
 
     for (int chance : {0, -128, 100, 127}) {
         RandomSource random(777);
-        const bool passed = random.RollPercent(chance);
+        const bool passed = random.RollPercent(chance).passed;
         EXPECT_EQ(passed, chance >= 100) << "chance " << chance;
         EXPECT_EQ(random.draws(), 1u) << "chance " << chance;
     }
 }
 
-// A trace reads the faces as counted; logging them changes no draw.
-TEST(RandomSource, LoggedFacesAreTheDiceAsCounted)
+// The dice a trace shows are the faces as counted, and rolling them so takes
+// the same draws as DieRoll.
+TEST(RandomSource, RolledDiceAreTheFacesAsCounted)
 {
-    RandomSource logged(99), plain(99);
-    logged.setFaceLogging(true);
-    const int sum = logged.DieRoll(40, 6);
+    RandomSource shown(99), plain(99);
+    const RolledDice dice = shown.RollDice(40, 6);
+    const int sum = dice.sum;
     EXPECT_EQ(sum, plain.DieRoll(40, 6));
-    EXPECT_EQ(logged.state(), plain.state());
-    ASSERT_EQ(logged.loggedFaces().size(), 40u);
+    EXPECT_EQ(shown.state(), plain.state());
+    ASSERT_EQ(dice.shown().size(), 40u);
     int total = 0;
-    for (const auto face : logged.loggedFaces()) {
-        EXPECT_GE(face, 1); // a face of 0 is logged as the 1 it counts as
+    for (const auto face : dice.shown()) {
+        EXPECT_GE(face, 1); // a face of 0 shows as the 1 it counts as
         EXPECT_LE(face, 6);
         total += face;
     }

@@ -219,6 +219,7 @@ void expectHoard(const Hoard& h, const HoardCase& c)
     EXPECT_EQ(h.GemCount, c.gems);
     EXPECT_EQ(h.ArtCount, c.art);
     EXPECT_EQ(h.MagicItems, c.magic);
+    EXPECT_EQ(h.HasMagicItems, c.magic != "No");
 }
 
 TEST(GetTreasureType, FirstCallAfterStart)
@@ -252,6 +253,7 @@ TEST(GetTreasureType, TypesStayWithinTheirRows)
             const Hoard& h = roller.hoard();
             ASSERT_EQ(h.Copper + h.Silver + h.Gold + h.Platinum + h.GemCount + h.ArtCount, 0);
             ASSERT_EQ(h.MagicItems, expected);
+            ASSERT_TRUE(h.HasMagicItems);
             ASSERT_EQ(roller.random().draws() - before, 7u);
         }
     }
@@ -259,6 +261,7 @@ TEST(GetTreasureType, TypesStayWithinTheirRows)
         for (int i = 0; i < 200; ++i) {
             roller.GetTreasureType(letter);
             ASSERT_EQ(roller.hoard().MagicItems, "No") << letter;
+            ASSERT_FALSE(roller.hoard().HasMagicItems) << letter;
         }
     std::set<int> copper, gems;
     for (int i = 0; i < 5000; ++i) {

@@ -38,6 +38,25 @@ TEST(HoardExports, ReplayLink)
               "https://example.org/g/#seed=4294967295&presses=Z");
 }
 
+// An export of no hoards is empty in every form; the CSV header comes once,
+// with the first hoard, and text taken out is not written again.
+TEST(HoardExport, HeaderWithTheFirstHoardAndNothingForNone)
+{
+    using Format = HoardExport::Format;
+    for (const Format format : {Format::Markdown, Format::Csv, Format::JsonLines})
+        EXPECT_EQ(HoardExport(format, "s/").text(), "") << static_cast<int>(format);
+
+    RolledHoard rolled;
+    rolled.hoard = {0, 0, 7, 0, 0, 0, "No"};
+    HoardExport csv(Format::Csv, "s/");
+    csv.add({1, 'M', 5, ""}, rolled);
+    const std::string row = "coins,Gold,7,7,,s/#seed=5&presses=M\r\n";
+    EXPECT_EQ(csv.text(), std::string(kCsvHeader) + "1,,M,5," + row);
+    csv.clearText();
+    csv.add({2, 'M', 6, ""}, rolled);
+    EXPECT_EQ(csv.text(), "2,,M,6,coins,Gold,7,7,,s/#seed=6&presses=M\r\n");
+}
+
 // A field with a comma, a quote or a line break is quoted, its quotes
 // doubled; one a spreadsheet would take for a formula starts with an
 // apostrophe.
@@ -77,7 +96,7 @@ TEST(HoardExports, CsvRowsOfAHostileName)
     record.seed = 9;
     record.name = std::string("=cmd\0|' /C calc'!A0\x1b\n", 21);
     RolledHoard rolled;
-    rolled.hoard = {0, 5, 0, 0, 0, 0, "Yes: 1-8 Potions"};
+    rolled.hoard = {0, 5, 0, 0, 0, 0, "Yes: 1-8 Potions", true};
     std::string csv;
     AppendCsvRows(csv, record, rolled, "s/");
     EXPECT_EQ(csv, "3,\"'=cmd|' /C calc'!A0 \",S,9,coins,Silver,5,0.50,,s/#seed=9&presses=S,50\r\n"

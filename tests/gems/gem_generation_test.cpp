@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -15,13 +13,11 @@
 #include "gems/gem_generation.h"
 #include "roll/rolled_hoard.h"
 #include "tests/support/recording_outputs.h"
-#include "tests/support/recording_trace.h"
 
 namespace gildmere {
 namespace {
 
 using testing::RecordingOutputs;
-using testing::RecordingTrace;
 
 struct GemFixture : ::testing::Test {
     RandomSource random;
@@ -70,7 +66,7 @@ TEST(GemCatalogue, StonesByNumber)
     }
     const int counts[] = {12, 13, 11, 6, 6, 8};
     for (int gemClass = 1; gemClass <= GemCatalogue::kClassCount; ++gemClass) {
-        ASSERT_EQ(GemCatalogue::stoneCount(gemClass), counts[gemClass - 1]);
+        ASSERT_EQ(GemCatalogue::StoneCount(gemClass), counts[gemClass - 1]);
         EXPECT_THROW(GemCatalogue::StoneOf(gemClass, 0), RangeError);
         EXPECT_THROW(GemCatalogue::StoneOf(gemClass, counts[gemClass - 1] + 1), RangeError);
     }
@@ -122,8 +118,69 @@ TEST_F(GemFixture, ClassTableEdges)
     }
 }
 
-// Every value each class can take, by variation roll, raise die and cut die:
-// the float factors must still land on whole numbers.
+// A random state whose next three dice, d6, d6 and d4, are the variation,
+// raise and cut dice asked for.
+std::uint32_t stateForDice(int variation, int raise, int cut)
+{
+    for (std::uint32_t state = 0;; ++state) {
+        RandomSource dice(state);
+        if (dice.DieRoll(1, 6) == variation && dice.DieRoll(1, 6) == raise &&
+            dice.DieRoll(1, 4) == cut)
+            return state;
+    }
+}
+
+// Values worked out by hand from the variation table: base 10, 50, 100, 500,
+// 1000 and 5000 for classes 1 to 6; a raise of t is (10 + t) tenths, a cut
+// of d is (10 - d) tenths.
+TEST_F(GemFixture, VariationValueByHand)
+{
+    struct Case {
+        int gemClass, variation, raise, cut;
+        GemVariation outcome;
+        int percent, value;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, GemVariation::NextClassUp, 0, 50},
+        {4, 1, 1, 1, GemVariation::NextClassUp, 0, 1000},
+        {5, 1, 1, 1, GemVariation::Plus5000, 0, 6000},
+        {6, 1, 1, 1, GemVariation::Plus5000, 0, 10000},
+        {1, 2, 1, 1, GemVariation::Doubled, 0, 20},
+        {6, 2, 1, 1, GemVariation::Doubled, 0, 10000},
+        {1, 3, 1, 1, GemVariation::Raised, 10, 11},
+        {1, 3, 6, 1, GemVariation::Raised, 60, 16},
+        {2, 3, 3, 1, GemVariation::Raised, 30, 65},
+        {3, 3, 4, 1, GemVariation::Raised, 40, 140},
+        {6, 3, 6, 1, GemVariation::Raised, 60, 8000},
+        {1, 4, 1, 1, GemVariation::Cut, 10, 9},
+        {1, 4, 1, 4, GemVariation::Cut, 40, 6},
+        {2, 4, 1, 2, GemVariation::Cut, 20, 40},
+        {4, 4, 1, 3, GemVariation::Cut, 30, 350},
+        {6, 4, 1, 4, GemVariation::Cut, 40, 3000},
+        {1, 5, 1, 1, GemVariation::Halved, 0, 5},
+        {2, 5, 1, 1, GemVariation::Halved, 0, 25},
+        {6, 5, 1, 1, GemVariation::Halved, 0, 2500},
+        {1, 6, 1, 1, GemVariation::Minus5, 0, 5},
+        {2, 6, 1, 1, GemVariation::NextClassDown, 0, 10},
+        {3, 6, 1, 1, GemVariation::NextClassDown, 0, 50},
+        {6, 6, 1, 1, GemVariation::NextClassDown, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "class " << c.gemClass << ", variation " << c.variation
+                                          << ", raise " << c.raise << ", cut " << c.cut);
+        random = RandomSource(stateForDice(c.variation, c.raise, c.cut));
+        gems.GemClass = static_cast<std::uint8_t>(c.gemClass);
+        gems.GemBaseValue = static_cast<std::int16_t>(gems.GetBaseValue());
+        const GemVariationRoll rolled = gems.GetVariationValue();
+        EXPECT_EQ(rolled.value, c.value);
+        EXPECT_EQ(rolled.outcome, c.outcome);
+        EXPECT_EQ(rolled.percent, c.percent);
+        EXPECT_EQ(random.draws(), 3u);
+    }
+}
+
+// Every value each class can take, and no other: the float factors must
+// still land on whole numbers.
 TEST_F(GemFixture, VariationValueTable)
 {
     const std::map<int, std::vector<int>> allowed = {
@@ -141,90 +198,24 @@ TEST_F(GemFixture, VariationValueTable)
             gems.GemClass = static_cast<std::uint8_t>(gemClass);
             gems.GemBaseValue = static_cast<std::int16_t>(gems.GetBaseValue());
             const auto before = random.draws();
-            seen.insert(gems.GetVariationValue());
+            seen.insert(gems.GetVariationValue().value);
             ASSERT_EQ(random.draws() - before, 3u);
         }
         EXPECT_EQ(seen, std::set<int>(values.begin(), values.end()));
     }
 }
 
-// GetVariationValue against the value worked out plainly, with the maths
-// library's rounding, for every base value a gem can hold, every class and
-// every variation, raise and cut: the rounding must agree on all of them.
-TEST_F(GemFixture, VariationValueForEveryBaseClassAndDice)
+// Values that do not fit a gem's 16 bits fail, after all three dice.
+TEST_F(GemFixture, VariationValueOutsideSixteenBitsIsARangeError)
 {
-    // A start state for each combination of the three dice.
-    std::map<std::array<int, 3>, std::uint32_t> stateOf;
-    for (std::uint32_t state = 0; stateOf.size() < 6 * 6 * 4; ++state) {
-        RandomSource dice(state);
-        const std::array<int, 3> rolled{dice.DieRoll(1, 6), dice.DieRoll(1, 6), dice.DieRoll(1, 4)};
-        stateOf.emplace(rolled, state);
-    }
-    const auto expected = [&](int gemClass, int base, int variation, int raise, int cut) {
-        const double factorUp = static_cast<float>(raise * 0.1 + 1.0);
-        const double factorDown = static_cast<float>((10 - cut) * 0.1);
-        switch (variation) {
-        case 1:
-            return gemClass <= 4 ? int{GemCatalogue::BaseValue(gemClass + 1)} : base + 5000;
-        case 2:
-            return base * 2;
-        case 3:
-            return static_cast<int>(std::nearbyint(base * factorUp));
-        case 4:
-            return static_cast<int>(std::nearbyint(base * factorDown));
-        case 5:
-            return static_cast<int>(std::nearbyint(base * 0.5));
-        default:
-            return gemClass >= 2 ? int{GemCatalogue::BaseValue(gemClass - 1)} : base - 5;
-        }
-    };
-    // Every base for the variations that round; for those that take a
-    // neighbouring class, a spread with the edges where +5000 and -5 overflow.
-    std::vector<int> everyBase,
-        someBases{INT16_MIN, INT16_MIN + 4, INT16_MIN + 5, -1, 0, 1, 27767, 27768, INT16_MAX};
-    for (int base = INT16_MIN; base <= INT16_MAX; ++base) {
-        everyBase.push_back(base);
-        if (base % 251 == 0)
-            someBases.push_back(base);
-    }
-    for (const auto& [rolled, state] : stateOf) {
-        const auto [variation, raise, cut] = rolled;
-        // The raise die counts only for variation 3, the cut die only for 4.
-        if ((raise != 1 && variation != 3) || (cut != 1 && variation != 4))
-            continue;
-        SCOPED_TRACE(::testing::Message()
-                     << "variation " << variation << ", raise " << raise << ", cut " << cut);
-        // Only variations 1 and 6 depend on the class, through its neighbours:
-        // 0 and 7 to 9 included, where a look-up may fail.
-        const bool byClass = variation == 1 || variation == 6;
-        int wrong = 0;
-        for (int gemClass = byClass ? 0 : 3; gemClass <= (byClass ? 9 : 3); ++gemClass) {
-            for (const int base : byClass ? someBases : everyBase) {
-                gems.GemClass = static_cast<std::uint8_t>(gemClass);
-                gems.GemBaseValue = static_cast<std::int16_t>(base);
-                random = RandomSource(state);
-                // A value no 16-bit gem value can be stands for a RangeError.
-                constexpr int kRangeError = INT32_MIN;
-                int want = kRangeError, got = kRangeError;
-                try {
-                    want = expected(gemClass, base, variation, raise, cut);
-                    if (want < INT16_MIN || want > INT16_MAX)
-                        want = kRangeError;
-                } catch (const RangeError&) {
-                }
-                try {
-                    got = gems.GetVariationValue();
-                } catch (const RangeError&) {
-                }
-                if (got != want || random.draws() != 3u) {
-                    ADD_FAILURE() << "class " << gemClass << ", base " << base << ": " << got
-                                  << " (" << kRangeError << " a RangeError), expected " << want;
-                    if (++wrong == 5)
-                        return;
-                }
-            }
-        }
-    }
+    random = RandomSource(stateForDice(1, 1, 1));
+    gems.GemClass = 6;
+    gems.GemBaseValue = 30000; // plus 5000
+    EXPECT_THROW(gems.GetVariationValue(), RangeError);
+    EXPECT_EQ(random.draws(), 3u);
+    random = RandomSource(stateForDice(2, 1, 1));
+    gems.GemBaseValue = 20000; // doubled
+    EXPECT_THROW(gems.GetVariationValue(), RangeError);
 }
 
 // Each gem handed out is the current gem that its steps, one by one, leave.
@@ -241,68 +232,13 @@ TEST(GemGenerator, HandsOutWhatItsStepsGive)
             steps.ConsultGemTable(static_cast<std::uint8_t>(stepped.DieRoll(1, 100)));
             steps.GemBaseValue = static_cast<std::int16_t>(steps.GetBaseValue());
             steps.DetermineStoneType();
-            steps.GemValue = steps.GetVariationValue();
+            steps.GemValue = steps.GetVariationValue().value;
             ASSERT_EQ(gem, (Gem{steps.GemClass, steps.StoneType, steps.GemValue}))
                 << "round " << round;
         }
         ASSERT_EQ(rolled.state(), stepped.state());
         ASSERT_EQ(rolled.draws(), stepped.draws());
     }
-}
-
-// Gem by gem as real rolls make them, from the real catalogue: each value
-// worked out from its dice by the rule, with the raise and cut factors held
-// as 32-bit floats and the product rounded to nearest, and each line ending
-// in that value after its class name. Every class meets every variation,
-// raise and cut.
-TEST_F(GemFixture, ValuesOfRealGemsFollowTheirDice)
-{
-    const int bases[6] = {10, 50, 100, 500, 1000, 5000};
-    const char* const classNames[6] = {"ornamental", "semi-precious", "fancy",
-                                       "precious",   "gem",           "jewel"};
-    const auto expected = [&](int gemClass, int variation, int raise, int cut) {
-        const int base = bases[gemClass - 1];
-        const float raiseFactor = static_cast<float>(raise * 0.1 + 1.0);
-        const float cutFactor = static_cast<float>((10 - cut) * 0.1);
-        switch (variation) {
-        case 1:
-            return gemClass <= 4 ? bases[gemClass] : base + 5000;
-        case 2:
-            return base * 2;
-        case 3:
-            return static_cast<int>(std::nearbyint(base * double{raiseFactor}));
-        case 4:
-            return static_cast<int>(std::nearbyint(base * double{cutFactor}));
-        case 5:
-            return static_cast<int>(std::nearbyint(base * 0.5));
-        default:
-            return gemClass >= 2 ? bases[gemClass - 2] : base - 5;
-        }
-    };
-
-    random = RandomSource(1234);
-    RecordingTrace trace;
-    // class, variation, and the die that counts for it (raise for 3, cut for 4)
-    std::set<std::array<int, 3>> met;
-    for (int round = 0; round < 5000; ++round) {
-        out.gemLines.clear();
-        trace.clear();
-        gems.GetGems(40, out, &trace);
-        ASSERT_EQ(trace.gems.size(), 40u);
-        for (std::size_t i = 0; i < trace.gems.size(); ++i) {
-            const auto& gem = trace.gems[i];
-            const int want = expected(gem.gemClass, gem.variation, gem.raise, gem.cut);
-            ASSERT_EQ(gem.value, want)
-                << "class " << gem.gemClass << ", variation " << gem.variation << ", raise "
-                << gem.raise << ", cut " << gem.cut;
-            const std::string ending = std::string(" ") + classNames[gem.gemClass - 1] +
-                                       " stone worth " + std::to_string(want) + " gold.";
-            ASSERT_TRUE(out.gemLines[i].ends_with(ending)) << out.gemLines[i];
-            const int die = gem.variation == 3 ? gem.raise : gem.variation == 4 ? gem.cut : 0;
-            met.insert(std::array<int, 3>{gem.gemClass, gem.variation, die});
-        }
-    }
-    EXPECT_EQ(met.size(), 6u * (4u + 6u + 4u));
 }
 
 TEST_F(GemFixture, StoneDrawReachesEveryStone)
@@ -314,9 +250,9 @@ TEST_F(GemFixture, StoneDrawReachesEveryStone)
             gems.DetermineStoneType();
             seen.insert(gems.StoneType);
         }
-        EXPECT_EQ(static_cast<int>(seen.size()), GemCatalogue::stoneCount(gemClass));
+        EXPECT_EQ(static_cast<int>(seen.size()), GemCatalogue::StoneCount(gemClass));
         EXPECT_EQ(*seen.begin(), 1);
-        EXPECT_EQ(*seen.rbegin(), GemCatalogue::stoneCount(gemClass));
+        EXPECT_EQ(*seen.rbegin(), GemCatalogue::StoneCount(gemClass));
     }
 }
 

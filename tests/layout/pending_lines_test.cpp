@@ -52,34 +52,5 @@ TEST(PendingLines, EachListIsReplacedAppendedOrLeftOncePerShow)
                                                     {LineList::ArtListMemo, Change::Replace, ""}}));
 }
 
-TEST(WindowLayout, TreasureTypeCellsFillTheGroupInsideItsInsets)
-{
-    const Rect group = find("TreasureTypeRadioGroup")->bounds;
-    const Insets& in = kTreasureTypeInsets;
-    for (int item = 0; item < kTreasureTypeCount; ++item) {
-        SCOPED_TRACE(item);
-        const Rect cell = treasureTypeCell(group, item);
-        const int column = treasureTypeColumn(item), row = treasureTypeRow(item);
-        if (column == 0) {
-            EXPECT_EQ(cell.left, in.left);
-        } else { // the cell to the left meets this one
-            const Rect left = treasureTypeCell(group, item - kTreasureTypeRows);
-            EXPECT_EQ(left.left + left.width, cell.left);
-        }
-        if (row == 0) {
-            EXPECT_EQ(cell.top, in.top);
-        } else { // so does the one above
-            const Rect above = treasureTypeCell(group, item - 1);
-            EXPECT_EQ(above.top + above.height, cell.top);
-        }
-        if (column == kTreasureTypeColumns - 1) {
-            EXPECT_EQ(cell.left + cell.width, group.width - in.right);
-        }
-        if (row == kTreasureTypeRows - 1) {
-            EXPECT_EQ(cell.top + cell.height, group.height - in.bottom);
-        }
-    }
-}
-
 } // namespace
 } // namespace gildmere::layout

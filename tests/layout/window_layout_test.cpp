@@ -93,6 +93,35 @@ TEST(WindowLayout, TreasureTypesRunDownEachColumn)
     EXPECT_EQ(treasureTypeRow(25), 1);
 }
 
+TEST(WindowLayout, TreasureTypeCellsFillTheGroupInsideItsInsets)
+{
+    const Rect group = find("TreasureTypeRadioGroup")->bounds;
+    const Insets& in = kTreasureTypeInsets;
+    for (int item = 0; item < kTreasureTypeCount; ++item) {
+        SCOPED_TRACE(item);
+        const Rect cell = treasureTypeCell(group, item);
+        const int column = treasureTypeColumn(item), row = treasureTypeRow(item);
+        if (column == 0) {
+            EXPECT_EQ(cell.left, in.left);
+        } else { // the cell to the left meets this one
+            const Rect left = treasureTypeCell(group, item - kTreasureTypeRows);
+            EXPECT_EQ(left.left + left.width, cell.left);
+        }
+        if (row == 0) {
+            EXPECT_EQ(cell.top, in.top);
+        } else { // so does the one above
+            const Rect above = treasureTypeCell(group, item - 1);
+            EXPECT_EQ(above.top + above.height, cell.top);
+        }
+        if (column == kTreasureTypeColumns - 1) {
+            EXPECT_EQ(cell.left + cell.width, group.width - in.right);
+        }
+        if (row == kTreasureTypeRows - 1) {
+            EXPECT_EQ(cell.top + cell.height, group.height - in.bottom);
+        }
+    }
+}
+
 TEST(WindowLayout, PicturesHaveTheirSizes)
 {
     // Width, height, colours, characters per pixel: the buttons' pictures are

@@ -55,7 +55,6 @@ TEST(Roll, FirstRollOfAAfterStart)
 TEST(Roll, FirstRollOfZAfterStart)
 {
     TreasureRoller roller;
-    roller.AssignGemValues(); // as the window's FormCreate does: again, and harmless
     EXPECT_EQ(roller.random().draws(), 0u);
     RecordingOutputs out;
     roller.Roll('Z', out);
@@ -69,7 +68,6 @@ TEST(Roll, SameSequenceSamePressesSameTreasure)
     const std::string presses = "AAZHSJA";
     auto run = [&] {
         TreasureRoller roller;
-        roller.AssignGemValues();
         std::vector<Lines> shown;
         RecordingOutputs out;
         for (char letter : presses) {
@@ -89,7 +87,6 @@ TEST(Roll, SameSequenceSamePressesSameTreasure)
 TEST(Roll, EmptyPortionsLeaveListsEmptyAndFieldsBlank)
 {
     TreasureRoller roller(31);
-    roller.AssignGemValues();
     RecordingOutputs out;
     out.gemLines = {"typed by the user"};
     out.artLines = {"typed by the user"};
@@ -154,7 +151,6 @@ TEST(Roll, FailureKeepsEarlierWorkAndPreviousFields)
 {
     // "B" rolls two gems and then more art objects than a roll can hold.
     TreasureRoller roller(0, testing::BrokenTreasureTypeTable());
-    roller.AssignGemValues();
     RecordingOutputs out;
     roller.Roll('A', out);
     const auto shownBefore = textsOf(out);

@@ -48,7 +48,6 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     RollChecker soak;
     TreasureRoller roller;
-    roller.AssignGemValues();
     testing::RecordingOutputs out;
     long failures = 0;
     long warmResident = 0;

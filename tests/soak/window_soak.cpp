@@ -191,7 +191,6 @@ int main(int argc, char** argv)
 
     RollChecker checker;
     TreasureRoller reference;
-    reference.AssignGemValues();
     testing::RecordingOutputs rolled;
     long failures = 0;
     long warmResident = -1;

@@ -20,8 +20,8 @@ public:
         std::vector<std::uint8_t> faces;
     };
     struct Gem {
-        int classRoll, gemClass;
-        std::uint32_t stoneRange, stoneDraw;
+        int classRoll, gemClass, stones;
+        std::uint32_t stoneDraw;
         int variation, raise, cut, value;
     };
     struct ArtObject {
@@ -50,11 +50,10 @@ public:
         p.value = value;
         p.faces.assign(faces.begin(), faces.end());
     }
-    void gem(int classRoll, std::uint32_t stoneRange, std::uint32_t stoneDraw, int variation,
-             int raise, int cut, const gildmere::Gem& gem) override
+    void gem(const GemDice& dice, const gildmere::Gem& gem) override
     {
-        gems.push_back(
-            {classRoll, gem.GemClass, stoneRange, stoneDraw, variation, raise, cut, gem.Value});
+        gems.push_back({dice.classRoll, gem.GemClass, dice.stones, dice.stoneDraw, dice.variation,
+                        dice.raise, dice.cut, gem.Value});
     }
     void artObject(int bandRoll, int dice, int sides, std::span<const std::uint8_t> faces,
                    int multiplier, const gildmere::ArtObject& artObject) override

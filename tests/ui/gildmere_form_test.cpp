@@ -347,7 +347,6 @@ private slots:
         QCOMPARE(control<QLabel>("ElectrumLabel")->text(), QString());
 
         gildmere::TreasureRoller roller;
-        roller.AssignGemValues();
         gildmere::testing::RecordingOutputs expected;
         roller.Roll(letter, expected);
         QCOMPARE(lines("GemsListMemo"), toStrings(expected.gemLines));

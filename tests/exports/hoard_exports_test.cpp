@@ -50,11 +50,11 @@ TEST(HoardExport, HeaderWithTheFirstHoardAndNothingForNone)
     rolled.hoard = {0, 0, 7, 0, 0, 0, "No"};
     HoardExport csv(Format::Csv, "s/");
     csv.add({1, 'M', 5, ""}, rolled);
-    const std::string row = "coins,Gold,7,7,,s/#seed=5&presses=M\r\n";
+    const std::string row = "coins,Gold,7,7,,s/#seed=5&presses=M,700\r\n";
     EXPECT_EQ(csv.text(), std::string(kCsvHeader) + "1,,M,5," + row);
     csv.clearText();
     csv.add({2, 'M', 6, ""}, rolled);
-    EXPECT_EQ(csv.text(), "2,,M,6,coins,Gold,7,7,,s/#seed=6&presses=M\r\n");
+    EXPECT_EQ(csv.text(), "2,,M,6,coins,Gold,7,7,,s/#seed=6&presses=M,700\r\n");
 }
 
 // A field with a comma, a quote or a line break is quoted, its quotes
@@ -161,35 +161,42 @@ TEST(HoardExports, JsonWorthIsWholeOnlyInWholeGold)
     }
 }
 
-// The dice text, written out by hand: a variation of 1 raises a gem of
-// class 1 to 4 a class and adds 5000 above; 6 lowers one of class 2 to 6
-// and takes 5 off the lowest.
+// The dice text of each way a variation sets a gem's value, written out by
+// hand; which way a class and variation roll take is the gem rule's own test.
 TEST(DiceTrace, GemVariationsSayWhatTheyDid)
 {
-    const std::tuple<Gem, int, std::string_view> cases[] = {
+    const std::tuple<Gem, GemVariation, std::string_view> cases[] = {
         {{4, 1, 5000},
-         1,
+         GemVariation::NextClassUp,
          "  Gem 1        class d100 = 90: precious, stone d6 = 1: Aquamarine, variation d6 = 1, "
          "raise d6 = 2, cut d4 = 3: next class up, worth 5000\n"},
         {{5, 1, 10000},
-         1,
+         GemVariation::Plus5000,
          "  Gem 1        class d100 = 90: gem, stone d6 = 1: Black Opal, variation d6 = 1, "
          "raise d6 = 2, cut d4 = 3: plus 5000, worth 10000\n"},
         {{2, 1, 10},
-         6,
+         GemVariation::NextClassDown,
          "  Gem 1        class d100 = 90: semi-precious, stone d6 = 1: Bloodstone, variation d6 = "
-         "6, "
-         "raise d6 = 2, cut d4 = 3: next class down, worth 10\n"},
+         "6, raise d6 = 2, cut d4 = 3: next class down, worth 10\n"},
         {{1, 1, 5},
-         6,
+         GemVariation::Minus5,
          "  Gem 1        class d100 = 90: ornamental, stone d6 = 1: Azurite, variation d6 = 6, "
          "raise d6 = 2, cut d4 = 3: minus 5, worth 5\n"},
     };
-    for (const auto& [gem, variation, line] : cases) {
+    for (const auto& [gem, outcome, line] : cases) {
+        GemDice dice;
+        dice.classRoll = 90;
+        dice.stones = 6;
+        dice.stoneDraw = 1;
+        dice.variation =
+            outcome == GemVariation::NextClassUp || outcome == GemVariation::Plus5000 ? 1 : 6;
+        dice.raise = 2;
+        dice.cut = 3;
+        dice.outcome = outcome;
         std::string text;
         DiceTrace trace(text, "  ");
         trace.beginRoll();
-        trace.gem(90, 7, 1, variation, 2, 3, gem);
+        trace.gem(dice, gem);
         trace.endRoll();
         EXPECT_EQ(text, line);
     }

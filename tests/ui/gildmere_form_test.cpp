@@ -800,7 +800,6 @@ private slots:
         // Two presses: the second goes on from where the first left the
         // random state, as two clicks do.
         gildmere::TreasureRoller roller;
-        roller.AssignGemValues();
         for (int press = 0; press < 2; ++press) {
             QTest::keyClick(focused, Qt::Key_R, Qt::AltModifier);
             gildmere::testing::RecordingOutputs expected;

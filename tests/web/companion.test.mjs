@@ -878,4 +878,76 @@ describe('beside the window', { concurrency: false }, () => {
       assert.deepEqual(problems, [], what);
     }
   });
+
+  test('at a desk the companion stands beside the window, and the window is as it is under a narrower one', async () => {
+    // Type A from this seed: 40 gems and 7 art objects, so the lists scroll.
+    const hoard = { seed: 3452992312, type: 'A' };
+    const looks = {};
+    for (const width of [800, 1280]) {
+      const page = await open(replayLink(site.url, hoard), { viewport: { width, height: 800 } });
+      await page.check('#DiceSwitch');
+      await page.selectOption('#SplitCount', '3');
+      await page.mouse.move(0, 0);
+      const boxes = await page.evaluate(() => {
+        const box = (element) => element.getBoundingClientRect().toJSON();
+        const origin = box(document.getElementById('GildmereForm'));
+        return {
+          frame: box(document.getElementById('Frame')),
+          // Every control of the window against the window's corner.
+          controls: Array.from(document.querySelectorAll('#GildmereForm [id]'), (element) => {
+            const r = box(element);
+            return [element.id, r.left - origin.left, r.top - origin.top, r.width, r.height];
+          }),
+          companion: Array.from(document.querySelectorAll('main > .beside'))
+            .filter((element) => element.getBoundingClientRect().height > 0)
+            .map((element) => ({ id: element.id, ...box(element) })),
+          pageWidth: document.documentElement.scrollWidth,
+        };
+      });
+      looks[width] = { ...boxes, png: (await page.locator('#Frame').screenshot()).toString('base64') };
+      const { frame, companion, pageWidth } = boxes;
+      assert.ok(pageWidth <= width, `${width}: the page is ${pageWidth} pixels wide`);
+      assert.deepEqual(companion.map((c) => c.id), ['HoardWorth', 'LinkArea', 'HoardTools', 'DiceArea', 'SplitArea',
+        'ExportArea', 'LogArea'], `${width}`);
+      for (const c of companion) {
+        if (width === 1280) {
+          assert.ok(c.left >= frame.right + 12 && c.right <= width, `1280: ${c.id} spans ${c.left}..${c.right}`);
+        } else {
+          assert.ok(c.top >= frame.bottom, `800: ${c.id} starts at ${c.top}, in the window's ${frame.top}..${frame.bottom}`);
+        }
+      }
+      if (width === 1280) {
+        assert.equal(companion[0].top, frame.top, 'the worth level with the window\'s top');
+        // Scrolled down to the log, the window stays in view beside it.
+        await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+        const scrolled = await page.evaluate(() => ({
+          frame: document.getElementById('Frame').getBoundingClientRect().toJSON(),
+          scrollY: window.scrollY,
+        }));
+        assert.ok(scrolled.scrollY > 0, 'the page scrolls');
+        assert.ok(scrolled.frame.top >= 0 && scrolled.frame.bottom <= 800, `the window at ${scrolled.frame.top} after scrolling`);
+      }
+      if (width === 1280) {
+        // Pixel by pixel, the largest difference of a colour channel: the
+        // gradients' dithering follows the screen, so where the window stands
+        // moves a channel by a few levels at most; anything drawn otherwise,
+        // or a pixel out of place, moves it by far more.
+        const most = await page.evaluate(async (pngs) => {
+          const data = await Promise.all(pngs.map(async (base64) => {
+            const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            canvas.getContext('2d').drawImage(bitmap, 0, 0);
+            return canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height);
+          }));
+          if (data[0].width !== data[1].width || data[0].height !== data[1].height) return Infinity;
+          return data[0].data.reduce((top, value, i) => Math.max(top, Math.abs(value - data[1].data[i])), 0);
+        }, [looks[800].png, looks[1280].png]);
+        assert.ok(most <= 4, `the window drawn otherwise beside the companion: a channel differs by ${most}`);
+      }
+      await page.context().close();
+    }
+    assert.deepEqual(looks[1280].controls, looks[800].controls);
+    assert.equal(looks[1280].frame.width, looks[800].frame.width);
+    assert.equal(looks[1280].frame.height, looks[800].frame.height);
+  });
 });

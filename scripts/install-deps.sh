@@ -32,7 +32,7 @@ if [[ "${1:-}" == "--test" ]]; then
         weston qt6-wayland xfwm4 xfconf dbus-daemon wmctrl
         chromium webkit2gtk-driver python3-selenium firefox-esr
         lintian devscripts mandoc bash-completion zsh fish cmark
-        shellcheck diffoscope-minimal
+        shellcheck diffoscope-minimal poppler-utils
     )
     # The browser tests install Playwright with npm. Node.js from NodeSource
     # brings its own npm and conflicts with Debian's package.

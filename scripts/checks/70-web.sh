@@ -3,7 +3,8 @@
 # Debian's Chromium with Playwright: the hoards against gildmere-roll, links,
 # bad links, offline use, the error report, keyboard use and axe-core; the
 # worth, dice, shares, log and exports beside the window, the exports read
-# back by csv-parse and Debian's cmark.
+# back by csv-parse and Debian's cmark; the desk arrangement, and the printed
+# page read back by pdftotext.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -12,7 +13,7 @@ fail() {
     echo "70-web: FAILED: $*" >&2
     exit 1
 }
-for tool in emcc node npm chromium convert cmark; do
+for tool in emcc node npm chromium convert cmark pdftotext; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --test"
 done
 

@@ -950,4 +950,55 @@ describe('beside the window', { concurrency: false }, () => {
     assert.equal(looks[1280].frame.width, looks[800].frame.width);
     assert.equal(looks[1280].frame.height, looks[800].frame.height);
   });
+
+  test('printed: the hoard whole, every gem and art line, and the whole log, without a control', async () => {
+    const letters = 'ABCDEFGHIJKL';
+    const hoard = { seed: 3452992312, type: 'A' };
+    const [big] = hoards(hoard.type, hoard.seed);
+    assert.equal(big.gems.length, 40);
+    const page = await open(site.url, { viewport: { width: 1280, height: 800 } });
+    for (const letter of letters) await press(page, letter);
+    await page.fill('input[aria-label="Name of hoard 2"]', 'Crypt under the mill');
+    await page.check('#DiceSwitch');
+    await follow(page, hoard);
+    const entries = (await listed(page)).map((row) => row.entry);
+
+    // What print media shows of the page's controls: only the log's entries
+    // and names, as plain text.
+    await page.emulateMedia({ media: 'print' });
+    const controls = await page.$$eval('button, select, input, textarea', (elements) => elements
+      .filter((element) => element.getClientRects().length > 0 && window.getComputedStyle(element).visibility !== 'hidden')
+      .map((element) => {
+        const style = window.getComputedStyle(element);
+        const plain = style.borderTopWidth === '0px' && style.backgroundColor === 'rgba(0, 0, 0, 0)';
+        return `${element.matches('#LogList .entry') ? 'entry' : element.matches('#LogList input') ? 'name' : element.id}` +
+          `${plain ? '' : ' as a box'}`;
+      }));
+    assert.deepEqual(controls.sort(), [...entries.map(() => 'entry'), 'name'].sort());
+    await page.emulateMedia({ media: null });
+
+    const work = mkdtempSync(join(tmpdir(), 'gildmere-print-'));
+    try {
+      const pdf = join(work, 'page.pdf');
+      await page.pdf({ path: pdf, format: 'A4' });
+      const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+      const flat = text.replace(/\s+/g, ' ');
+      const has = (line) => flat.includes(line.replace(/\s+/g, ' '));
+      for (const line of [...big.gems.map((gem) => gem.line), ...big.art_objects.map((art) => art.line)]) {
+        assert.ok(has(line), `the printed page lacks "${line}"`);
+      }
+      assert.equal(entries.length, letters.length);
+      for (const line of [...entries, 'Crypt under the mill', 'Treasure Types: A ', 'Gold', 'Magic', 'Gems', 'Art Objects',
+        'The dice as they fell']) {
+        assert.ok(has(line), `the printed page lacks "${line}"`);
+      }
+      for (const control of ['Roll Treasure', 'Close', 'Copy', 'Download', 'Show the dice', 'Split among', 'Clear the log',
+        'name it', 'Link to this hoard', 'Treasure Types: A B']) {
+        assert.ok(!has(control), `the printed page shows "${control}"`);
+      }
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+    }
+    await page.context().close();
+  });
 });

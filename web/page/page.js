@@ -707,6 +707,21 @@
   }
   var listBars = drawListBars();
 
+  // Paper takes each list whole, from a copy of its text: a text box prints
+  // only what its box holds.
+  window.addEventListener('beforeprint', function () {
+    Array.prototype.forEach.call(document.querySelectorAll('textarea.list'), function (list) {
+      var copy = byId(list.id + 'Printed');
+      if (!copy) {
+        copy = document.createElement('div');
+        copy.id = list.id + 'Printed';
+        copy.className = 'print-copy';
+        list.after(copy);
+      }
+      copy.textContent = list.value;
+    });
+  });
+
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function () {
       // The worker's own script is always asked of the server, never of the HTTP cache.

@@ -1001,4 +1001,65 @@ describe('beside the window', { concurrency: false }, () => {
     }
     await page.context().close();
   });
+
+  test('a failed action\'s message goes with the next action that succeeds; one about what still holds stays', async () => {
+    const roll = (page) => press(page, 'B');
+    const download = (page) => page.click('#DownloadExportButton');
+    const refuseCopies = () => {
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+    };
+    const cases = [
+      { what: 'an export with no hoard, then a roll', where: 'ExportStatus',
+        fail: (page) => page.click('#CopyExportButton'), message: 'There is no hoard to export: roll one first.',
+        then: roll, after: '' },
+      { what: 'an export of an empty log, then a roll', where: 'ExportStatus',
+        fail: async (page) => { await page.selectOption('#ExportWhat', 'log'); await download(page); },
+        message: 'The log is empty: roll a hoard first.', then: roll, after: '' },
+      { what: 'an export with no hoard, then a hoard chosen in the log', where: 'ExportStatus', stored: 'A',
+        fail: (page) => page.click('#CopyExportButton'), message: 'There is no hoard to export: roll one first.',
+        then: (page) => entryButton(page, 1).click(), after: '' },
+      { what: 'a refused copy of an export, then a download', where: 'ExportStatus', init: refuseCopies,
+        fail: async (page) => { await roll(page); await page.click('#CopyExportButton'); },
+        message: 'This browser would not copy; Download gives the same text as a file.',
+        then: download, after: 'Downloaded the Markdown of hoard 1 as gildmere-hoard-1-B.md.' },
+      { what: 'a refused copy of the link, then a download', where: 'LinkStatus', init: refuseCopies,
+        fail: async (page) => { await roll(page); await page.click('#CopyLinkButton'); },
+        message: (page) => `Copy this link: ${new URL('#seed=0&presses=B', page.url()).href}`,
+        then: download, after: '' },
+      { what: 'a bad link, then a download', where: 'LinkError',
+        fail: async (page) => {
+          await roll(page);
+          await page.evaluate(() => { window.location.hash = 'seed=5&presses=ABc'; });
+        },
+        message: '"c" (press 3) is not a treasure type: presses are capital letters A to Z (did you mean "C"?).',
+        then: download, after: '' },
+      { what: 'a damaged stored log, then a roll and a download', where: 'LogMessage', stored: 'A',
+        damaged: true, fail: () => {}, message: '1 stored hoard was damaged and left out; the other 1 kept.',
+        then: async (page) => { await roll(page); await download(page); },
+        after: '1 stored hoard was damaged and left out; the other 1 kept.' },
+    ];
+    for (const { what, where, init, stored: letters, damaged, fail, message, then, after } of cases) {
+      const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
+      if (init) await context.addInitScript(init);
+      const page = await newTab(context);
+      if (letters) {
+        const lines = evening(letters, 77).map((entry) => JSON.stringify({ seed: entry.seed, type: entry.type, name: '' }));
+        if (damaged) lines.push('{"seed":1,"type":"a"}');
+        await context.addInitScript((text) => {
+          if (!window.localStorage.getItem('gildmere-log /')) window.localStorage.setItem('gildmere-log /', text);
+        }, lines.join('\n'));
+      }
+      await page.goto(site.url);
+      await waitUntilReady(page);
+      await fail(page);
+      const expected = typeof message === 'function' ? message(page) : message;
+      await page.waitForFunction((id) => document.getElementById(id).textContent !== '', where);
+      assert.ok((await page.textContent(`#${where}`)).endsWith(expected), `${what}: ${await page.textContent(`#${where}`)}`);
+      await then(page);
+      await page.waitForFunction(([id, text]) => document.getElementById(id).textContent === text, [where, after],
+        { timeout: 2000 }).catch(() => {});
+      assert.equal(await page.textContent(`#${where}`), after, what);
+      await context.close();
+    }
+  });
 });

@@ -2,7 +2,9 @@
 // Chromium against gildmere-roll: the worth, the dice and the party's shares
 // of the hoard on screen; the evening's log, kept in the browser through
 // reloads, other tabs, a closed browser, no network and damaged storage; the
-// names given there; and the exports, read back by real parsers.
+// names given there; the exports, read back by real parsers; the companion
+// beside the window on a wide screen; the printed page, read back by
+// pdftotext; and which messages go with the next action that works.
 // Run: npm test (after cmake --workflow --preset web and a release build of
 // gildmere-roll).
 import { describe, test } from 'node:test';

@@ -915,7 +915,8 @@ describe('beside the window', { concurrency: false }, () => {
         if (width === 1280) {
           assert.ok(c.left >= frame.right + 12 && c.right <= width, `1280: ${c.id} spans ${c.left}..${c.right}`);
         } else {
-          assert.ok(c.top >= frame.bottom, `800: ${c.id} starts at ${c.top}, in the window's ${frame.top}..${frame.bottom}`);
+          assert.ok(c.top >= frame.bottom,
+            `800: ${c.id} starts at ${c.top}, in the window's ${frame.top}..${frame.bottom}`);
         }
       }
       if (width === 1280) {
@@ -927,7 +928,8 @@ describe('beside the window', { concurrency: false }, () => {
           scrollY: window.scrollY,
         }));
         assert.ok(scrolled.scrollY > 0, 'the page scrolls');
-        assert.ok(scrolled.frame.top >= 0 && scrolled.frame.bottom <= 800, `the window at ${scrolled.frame.top} after scrolling`);
+        assert.ok(scrolled.frame.top >= 0 && scrolled.frame.bottom <= 800,
+          `the window at ${scrolled.frame.top} after scrolling`);
       }
       if (width === 1280) {
         // Pixel by pixel, the largest difference of a colour channel: the
@@ -969,12 +971,12 @@ describe('beside the window', { concurrency: false }, () => {
     // and names, as plain text.
     await page.emulateMedia({ media: 'print' });
     const controls = await page.$$eval('button, select, input, textarea', (elements) => elements
-      .filter((element) => element.getClientRects().length > 0 && window.getComputedStyle(element).visibility !== 'hidden')
+      .filter((element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden')
       .map((element) => {
         const style = window.getComputedStyle(element);
         const plain = style.borderTopWidth === '0px' && style.backgroundColor === 'rgba(0, 0, 0, 0)';
-        return `${element.matches('#LogList .entry') ? 'entry' : element.matches('#LogList input') ? 'name' : element.id}` +
-          `${plain ? '' : ' as a box'}`;
+        const kind = element.matches('#LogList .entry') ? 'entry' : element.matches('#LogList input') ? 'name' : element.id;
+        return `${kind}${plain ? '' : ' as a box'}`;
       }));
     assert.deepEqual(controls.sort(), [...entries.map(() => 'entry'), 'name'].sort());
     await page.emulateMedia({ media: null });
@@ -990,12 +992,12 @@ describe('beside the window', { concurrency: false }, () => {
         assert.ok(has(line), `the printed page lacks "${line}"`);
       }
       assert.equal(entries.length, letters.length);
-      for (const line of [...entries, 'Crypt under the mill', 'Treasure Types: A ', 'Gold', 'Magic', 'Gems', 'Art Objects',
-        'The dice as they fell']) {
+      for (const line of [...entries, 'Crypt under the mill', 'Treasure Types: A ', 'Gold', 'Magic', 'Gems',
+        'Art Objects', 'The dice as they fell']) {
         assert.ok(has(line), `the printed page lacks "${line}"`);
       }
-      for (const control of ['Roll Treasure', 'Close', 'Copy', 'Download', 'Show the dice', 'Split among', 'Clear the log',
-        'name it', 'Link to this hoard', 'Treasure Types: A B']) {
+      for (const control of ['Roll Treasure', 'Close', 'Copy', 'Download', 'Show the dice', 'Split among',
+        'Clear the log', 'name it', 'Link to this hoard', 'Treasure Types: A B']) {
         assert.ok(!has(control), `the printed page shows "${control}"`);
       }
     } finally {
@@ -1045,7 +1047,8 @@ describe('beside the window', { concurrency: false }, () => {
       if (init) await context.addInitScript(init);
       const page = await newTab(context);
       if (letters) {
-        const lines = evening(letters, 77).map((entry) => JSON.stringify({ seed: entry.seed, type: entry.type, name: '' }));
+        const lines = evening(letters, 77)
+          .map((entry) => JSON.stringify({ seed: entry.seed, type: entry.type, name: '' }));
         if (damaged) lines.push('{"seed":1,"type":"a"}');
         await context.addInitScript((text) => {
           if (!window.localStorage.getItem('gildmere-log /')) window.localStorage.setItem('gildmere-log /', text);

@@ -33,7 +33,7 @@ if [[ "${1:-}" == "--test" ]]; then
         at-spi2-core python3-pyatspi
         chromium webkit2gtk-driver python3-selenium firefox-esr nginx-light
         lintian devscripts mandoc bash-completion zsh fish cmark pandoc libreoffice-calc-nogui
-        shellcheck diffoscope-minimal
+        shellcheck diffoscope-minimal poppler-utils
     )
     # The browser tests install Playwright with npm. Node.js from NodeSource
     # brings its own npm and conflicts with Debian's package.

@@ -3,13 +3,14 @@
 # Debian's Chromium with Playwright: the hoards against gildmere-roll, links,
 # bad links, offline use, the error report, keyboard use and axe-core; the
 # worth, dice, shares, log and exports beside the window, the exports read
-# back by csv-parse and Debian's cmark; and by touch, at phone and tablet
-# sizes, served by nginx.
+# back by csv-parse and Debian's cmark; the desk arrangement, and the printed
+# page read back by pdftotext; and by touch, at phone and tablet sizes, served
+# by nginx.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "$0")/../lib/common.sh"
 
-need emcc node npm chromium convert cmark
+need emcc node npm chromium convert cmark pdftotext
 # The touch tests serve the site with nginx, as a static host does.
 [[ -x /usr/sbin/nginx ]] || fail "nginx is missing; run scripts/install-deps.sh --test"
 

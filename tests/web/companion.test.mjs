@@ -2,7 +2,9 @@
 // Chromium against gildmere-roll: the worth, the dice and the party's shares
 // of the hoard on screen; the evening's log, kept in the browser through
 // reloads, other tabs, a closed browser, no network and damaged storage; the
-// names given there; and the exports, read back by real parsers.
+// names given there; the exports, read back by real parsers; the companion
+// beside the window on a wide screen; the printed page, read back by
+// pdftotext; and which messages go with the next action that works.
 // Run: npm test (after cmake --workflow --preset web and a release build of
 // gildmere-roll).
 import { describe, test } from 'node:test';
@@ -1041,6 +1043,193 @@ describe('beside the window', { concurrency: false }, () => {
       assert.equal(await stored(page), storeOf(after), what);
       await page.context().close();
       assert.deepEqual(problems, [], what);
+    }
+  });
+
+  test('at a desk the companion stands beside the window, and the window is as it is under a narrower one', async () => {
+    // Type A from this seed: 40 gems and 7 art objects, so the lists scroll.
+    const hoard = { seed: 3452992312, type: 'A' };
+    const looks = {};
+    for (const width of [800, 1280]) {
+      const page = await open(replayLink(site.url, hoard), { viewport: { width, height: 800 } });
+      await page.check('#DiceSwitch');
+      await page.selectOption('#SplitCount', '3');
+      await page.mouse.move(0, 0);
+      const boxes = await page.evaluate(() => {
+        const box = (element) => element.getBoundingClientRect().toJSON();
+        const origin = box(document.getElementById('GildmereForm'));
+        return {
+          frame: box(document.getElementById('Frame')),
+          // Every control of the window against the window's corner.
+          controls: Array.from(document.querySelectorAll('#GildmereForm [id]'), (element) => {
+            const r = box(element);
+            return [element.id, r.left - origin.left, r.top - origin.top, r.width, r.height];
+          }),
+          companion: Array.from(document.querySelectorAll('main > .beside'))
+            .filter((element) => element.getBoundingClientRect().height > 0)
+            .map((element) => ({ id: element.id, ...box(element) })),
+          pageWidth: document.documentElement.scrollWidth,
+        };
+      });
+      looks[width] = { ...boxes, png: (await page.locator('#Frame').screenshot()).toString('base64') };
+      const { frame, companion, pageWidth } = boxes;
+      assert.ok(pageWidth <= width, `${width}: the page is ${pageWidth} pixels wide`);
+      assert.deepEqual(companion.map((c) => c.id), ['HoardWorth', 'LinkArea', 'HoardTools', 'DiceArea', 'SplitArea',
+        'ExportArea', 'LogArea'], `${width}`);
+      for (const c of companion) {
+        if (width === 1280) {
+          assert.ok(c.left >= frame.right + 12 && c.right <= width, `1280: ${c.id} spans ${c.left}..${c.right}`);
+        } else {
+          assert.ok(c.top >= frame.bottom,
+            `800: ${c.id} starts at ${c.top}, in the window's ${frame.top}..${frame.bottom}`);
+        }
+      }
+      if (width === 1280) {
+        assert.equal(companion[0].top, frame.top, 'the worth level with the window\'s top');
+        // Scrolled down to the log, the window stays in view beside it.
+        await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+        const scrolled = await page.evaluate(() => ({
+          frame: document.getElementById('Frame').getBoundingClientRect().toJSON(),
+          scrollY: window.scrollY,
+        }));
+        assert.ok(scrolled.scrollY > 0, 'the page scrolls');
+        assert.ok(scrolled.frame.top >= 0 && scrolled.frame.bottom <= 800,
+          `the window at ${scrolled.frame.top} after scrolling`);
+      }
+      if (width === 1280) {
+        // Pixel by pixel, the largest difference of a colour channel: the
+        // gradients' dithering follows the screen, so where the window stands
+        // moves a channel by a few levels at most; anything drawn otherwise,
+        // or a pixel out of place, moves it by far more.
+        const most = await page.evaluate(async (pngs) => {
+          const data = await Promise.all(pngs.map(async (base64) => {
+            const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            canvas.getContext('2d').drawImage(bitmap, 0, 0);
+            return canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height);
+          }));
+          if (data[0].width !== data[1].width || data[0].height !== data[1].height) return Infinity;
+          return data[0].data.reduce((top, value, i) => Math.max(top, Math.abs(value - data[1].data[i])), 0);
+        }, [looks[800].png, looks[1280].png]);
+        assert.ok(most <= 4, `the window drawn otherwise beside the companion: a channel differs by ${most}`);
+      }
+      await page.context().close();
+    }
+    assert.deepEqual(looks[1280].controls, looks[800].controls);
+    assert.equal(looks[1280].frame.width, looks[800].frame.width);
+    assert.equal(looks[1280].frame.height, looks[800].frame.height);
+  });
+
+  test('printed: the hoard whole, every gem and art line, and the whole log, without a control', async () => {
+    const letters = 'ABCDEFGHIJKL';
+    const hoard = { seed: 3452992312, type: 'A' };
+    const [big] = hoards(hoard.type, hoard.seed);
+    assert.equal(big.gems.length, 40);
+    const page = await open(site.url, { viewport: { width: 1280, height: 800 } });
+    for (const letter of letters) await press(page, letter);
+    await page.fill('input[aria-label="Name of hoard 2"]', 'Crypt under the mill');
+    await page.check('#DiceSwitch');
+    await follow(page, hoard);
+    const entries = (await listed(page)).map((row) => row.entry);
+
+    // What print media shows of the page's controls: only the log's entries
+    // and names, as plain text.
+    await page.emulateMedia({ media: 'print' });
+    const controls = await page.$$eval('button, select, input, textarea', (elements) => elements
+      .filter((element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden')
+      .map((element) => {
+        const style = window.getComputedStyle(element);
+        const plain = style.borderTopWidth === '0px' && style.backgroundColor === 'rgba(0, 0, 0, 0)';
+        const kind = element.matches('#LogList .entry') ? 'entry' : element.matches('#LogList input') ? 'name' : element.id;
+        return `${kind}${plain ? '' : ' as a box'}`;
+      }));
+    assert.deepEqual(controls.sort(), [...entries.map(() => 'entry'), 'name'].sort());
+    await page.emulateMedia({ media: null });
+
+    const work = mkdtempSync(join(tmpdir(), 'gildmere-print-'));
+    try {
+      const pdf = join(work, 'page.pdf');
+      await page.pdf({ path: pdf, format: 'A4' });
+      const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+      const flat = text.replace(/\s+/g, ' ');
+      const has = (line) => flat.includes(line.replace(/\s+/g, ' '));
+      for (const line of [...big.gems.map((gem) => gem.line), ...big.art_objects.map((art) => art.line)]) {
+        assert.ok(has(line), `the printed page lacks "${line}"`);
+      }
+      assert.equal(entries.length, letters.length);
+      for (const line of [...entries, 'Crypt under the mill', 'Treasure Types: A ', 'Gold', 'Magic', 'Gems',
+        'Art Objects', 'The dice as they fell']) {
+        assert.ok(has(line), `the printed page lacks "${line}"`);
+      }
+      for (const control of ['Roll Treasure', 'Close', 'Copy', 'Download', 'Show the dice', 'Split among',
+        'Clear the log', 'name it', 'Link to this hoard', 'Treasure Types: A B']) {
+        assert.ok(!has(control), `the printed page shows "${control}"`);
+      }
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+    }
+    await page.context().close();
+  });
+
+  test('a failed action\'s message goes with the next action that succeeds; one about what still holds stays', async () => {
+    const roll = (page) => press(page, 'B');
+    const download = (page) => page.click('#DownloadExportButton');
+    const refuseCopies = () => {
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+    };
+    const cases = [
+      { what: 'an export with no hoard, then a roll', where: 'ExportStatus',
+        fail: (page) => page.click('#CopyExportButton'), message: 'There is no hoard to export: roll one first.',
+        then: roll, after: '' },
+      { what: 'an export of an empty log, then a roll', where: 'ExportStatus',
+        fail: async (page) => { await page.selectOption('#ExportWhat', 'log'); await download(page); },
+        message: 'The log is empty: roll a hoard first.', then: roll, after: '' },
+      { what: 'an export with no hoard, then a hoard chosen in the log', where: 'ExportStatus', stored: 'A',
+        fail: (page) => page.click('#CopyExportButton'), message: 'There is no hoard to export: roll one first.',
+        then: (page) => entryButton(page, 1).click(), after: '' },
+      { what: 'a refused copy of an export, then a download', where: 'ExportStatus', init: refuseCopies,
+        fail: async (page) => { await roll(page); await page.click('#CopyExportButton'); },
+        message: 'This browser would not copy; Download gives the same text as a file.',
+        then: download, after: 'Downloaded the Markdown of hoard 1 as gildmere-hoard-1-B.md.' },
+      { what: 'a refused copy of the link, then a download', where: 'LinkStatus', init: refuseCopies,
+        fail: async (page) => { await roll(page); await page.click('#CopyLinkButton'); },
+        message: (page) => `Copy this link: ${new URL('#seed=0&presses=B', page.url()).href}`,
+        then: download, after: '' },
+      { what: 'a bad link, then a download', where: 'LinkError',
+        fail: async (page) => {
+          await roll(page);
+          await page.evaluate(() => { window.location.hash = 'seed=5&presses=ABc'; });
+        },
+        message: '"c" (press 3) is not a treasure type: presses are capital letters A to Z (did you mean "C"?).',
+        then: download, after: '' },
+      { what: 'a damaged stored log, then a roll and a download', where: 'LogMessage', stored: 'A',
+        damaged: true, fail: () => {}, message: '1 stored hoard was damaged and left out; the other 1 kept.',
+        then: async (page) => { await roll(page); await download(page); },
+        after: '1 stored hoard was damaged and left out; the other 1 kept.' },
+    ];
+    for (const { what, where, init, stored: letters, damaged, fail, message, then, after } of cases) {
+      const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
+      if (init) await context.addInitScript(init);
+      const page = await newTab(context);
+      if (letters) {
+        const lines = evening(letters, 77)
+          .map((entry) => JSON.stringify({ seed: entry.seed, type: entry.type, name: '' }));
+        if (damaged) lines.push('{"seed":1,"type":"a"}');
+        await context.addInitScript((text) => {
+          if (!window.localStorage.getItem('gildmere-log /')) window.localStorage.setItem('gildmere-log /', text);
+        }, lines.join('\n'));
+      }
+      await page.goto(site.url);
+      await waitUntilReady(page);
+      await fail(page);
+      const expected = typeof message === 'function' ? message(page) : message;
+      await page.waitForFunction((id) => document.getElementById(id).textContent !== '', where);
+      assert.ok((await page.textContent(`#${where}`)).endsWith(expected), `${what}: ${await page.textContent(`#${where}`)}`);
+      await then(page);
+      await page.waitForFunction(([id, text]) => document.getElementById(id).textContent === text, [where, after],
+        { timeout: 2000 }).catch(() => {});
+      assert.equal(await page.textContent(`#${where}`), after, what);
+      await context.close();
     }
   });
 });

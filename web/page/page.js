@@ -94,12 +94,28 @@
     hoardLink.hidden = false;
     copyButton.hidden = false;
     linkStatus.textContent = '';
+    succeeded();
   }
 
   function hideLink() {
     hoardLink.hidden = true;
     copyButton.hidden = true;
     linkStatus.textContent = '';
+  }
+
+  // A message about an action that failed goes with the next action that
+  // succeeds (a roll, a hoard shown again, an export, a copied link); one
+  // about what still holds, as a log this browser does not keep, stays.
+  function failed(element, text) {
+    element.textContent = text;
+    element.classList.add('failure');
+  }
+
+  function succeeded() {
+    Array.prototype.forEach.call(document.querySelectorAll('.failure'), function (element) {
+      element.textContent = '';
+      element.classList.remove('failure');
+    });
   }
 
   // The window's report of an error raised in a roll: its message with a
@@ -184,8 +200,8 @@
     var single = exportWhat.value !== 'log';
     var records = single ? log.recordsOfShown() : log.records();
     if (!records.length) {
-      exportStatus.textContent = single
-        ? 'There is no hoard to export: roll one first.' : 'The log is empty: roll a hoard first.';
+      failed(exportStatus, single
+        ? 'There is no hoard to export: roll one first.' : 'The log is empty: roll a hoard first.');
       return null;
     }
     var option = exportFormat.selectedOptions[0];
@@ -202,13 +218,14 @@
   function copyExport() {
     var chosen = chosenExport();
     if (!chosen) return;
-    var failed = function () {
-      exportStatus.textContent = 'This browser would not copy; Download gives the same text as a file.';
+    var refused = function () {
+      failed(exportStatus, 'This browser would not copy; Download gives the same text as a file.');
     };
-    if (!navigator.clipboard || !navigator.clipboard.writeText) return failed();
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return refused();
     navigator.clipboard.writeText(chosen.text).then(function () {
+      succeeded();
       exportStatus.textContent = 'Copied the ' + chosen.what + '.';
-    }, failed);
+    }, refused);
   }
 
   function downloadExport() {
@@ -223,6 +240,7 @@
     anchor.click();
     anchor.remove();
     setTimeout(function () { URL.revokeObjectURL(address); }, 10000);
+    succeeded();
     exportStatus.textContent = 'Downloaded the ' + chosen.what + ' as ' + chosen.file + '.';
   }
 
@@ -315,7 +333,7 @@
       return;
     }
     if (link.error) {
-      linkError.textContent = 'This link rolls nothing: ' + link.error;
+      failed(linkError, 'This link rolls nothing: ' + link.error);
       return;
     }
     replay(link.seed, link.presses);
@@ -331,12 +349,15 @@
 
   function copyLink() {
     var url = hoardLink.href;
-    var done = function () { linkStatus.textContent = 'Link copied.'; };
-    var failed = function () { linkStatus.textContent = 'Copy this link: ' + url; };
+    var done = function () {
+      succeeded();
+      linkStatus.textContent = 'Link copied.';
+    };
+    var refused = function () { failed(linkStatus, 'Copy this link: ' + url); };
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(url).then(done, failed);
+      navigator.clipboard.writeText(url).then(done, refused);
     } else {
-      failed();
+      refused();
     }
   }
 
@@ -819,6 +840,21 @@
     return { update: update };
   }
   var listBars = drawListBars();
+
+  // Paper takes each list whole, from a copy of its text: a text box prints
+  // only what its box holds.
+  window.addEventListener('beforeprint', function () {
+    Array.prototype.forEach.call(document.querySelectorAll('textarea.list'), function (list) {
+      var copy = byId(list.id + 'Printed');
+      if (!copy) {
+        copy = document.createElement('div');
+        copy.id = list.id + 'Printed';
+        copy.className = 'print-copy';
+        list.after(copy);
+      }
+      copy.textContent = list.value;
+    });
+  });
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function () {

@@ -11,7 +11,7 @@
 # Not a check: Orca refuses to start beside another Orca of the same user,
 # and it takes the better part of a minute. The page needs tests/web's
 # npm packages (cd tests/web && npm ci), which tell it ready and show, after
-# the press, the hoards in the address and where the focus is.
+# the press, how many hoards the log holds and where the focus is.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
@@ -126,7 +126,8 @@ const focus = await page.evaluate(() => {
   const at = document.activeElement;
   return `${at.tagName.toLowerCase()} ${at.name || at.id} ${at.value ?? ''}`.trim();
 });
-console.log(`address ${new URL(page.url()).hash || '(none)'}, focus on ${focus}`);
+const logged = await page.locator('#LogList > li').count();
+console.log(`hoards in the log: ${logged}, focus on ${focus}`);
 process.exit(0);
 EOF
     node "$runtime/state.mjs" "$runtime/chromium" >/dev/null || fail "the page did not get ready"

@@ -707,6 +707,7 @@
     if (event.relatedTarget) event.relatedTarget.focus();
     else rollButton.blur();
   });
+  var pressedByKey = null;
   document.addEventListener('keydown', function (event) {
     if (event.defaultPrevented || !event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
     var key = event.key.toLowerCase();
@@ -715,11 +716,22 @@
       var button = buttons[i];
       if (button.accessKey === key && !button.disabled && button.offsetParent !== null) {
         event.preventDefault();
+        pressedByKey = button;
         button.click();
         return;
       }
     }
   });
+  // Chromium presses the button of an access key after the page has heard
+  // the key, even where the page took the key: that second click of the
+  // same press, a trusted one with no pointer, is dropped.
+  document.addEventListener('keyup', function () { pressedByKey = null; }, true);
+  window.addEventListener('blur', function () { pressedByKey = null; });
+  document.addEventListener('click', function (event) {
+    if (event.target !== pressedByKey || !event.isTrusted || event.detail !== 0) return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+  }, true);
 
   // Share (share.js) asks for the hoard on screen: its link, and its text as
   // the Markdown export writes it for notes.

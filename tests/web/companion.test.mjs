@@ -1075,7 +1075,7 @@ describe('beside the window', { concurrency: false }, () => {
       const { frame, companion, pageWidth } = boxes;
       assert.ok(pageWidth <= width, `${width}: the page is ${pageWidth} pixels wide`);
       assert.deepEqual(companion.map((c) => c.id), ['HoardWorth', 'LinkArea', 'HoardTools', 'DiceArea', 'SplitArea',
-        'ExportArea', 'LogArea'], `${width}`);
+        'ExportArea', 'LogArea', 'ScreenArea'], `${width}`);
       for (const c of companion) {
         if (width === 1280) {
           assert.ok(c.left >= frame.right + 12 && c.right <= width, `1280: ${c.id} spans ${c.left}..${c.right}`);

@@ -131,8 +131,8 @@ TEST(HoardExports, MarkdownNamesAreEscaped)
         rolled.hoard = {0, 0, 0, 0, 0, 0, "No"};
         std::string markdown;
         AppendMarkdown(markdown, record, rolled, "s/");
-        EXPECT_TRUE(markdown.starts_with("## Hoard 2: type A, " + std::string(heading) +
-                                         "\n\n- Copper: 0\n"))
+        EXPECT_TRUE(
+            markdown.starts_with("## Hoard 2: type A, " + std::string(heading) + "\n\n- Gems: 0\n"))
             << markdown;
     }
 }

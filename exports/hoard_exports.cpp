@@ -457,8 +457,14 @@ void HoardExport::beginEvening(std::string_view title, std::string_view date)
     m_evening.emplace();
     if (m_format != Format::Markdown)
         return;
-    std::string heading = markdownName(title);
-    if (const std::string day = markdownName(date); !day.empty())
+    // A title of spaces alone is no title.
+    const auto trimmed = [](std::string text) {
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    std::string heading = trimmed(markdownName(title));
+    if (const std::string day = trimmed(markdownName(date)); !day.empty())
         heading.append(heading.empty() ? "" : ", ").append(day);
     m_text.append("# ").append(heading.empty() ? "Evening" : heading).append("\n\n");
 }

@@ -8,6 +8,7 @@
 #include "exports/dice_trace.h"
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
+#include "roll/treasure_roller.h"
 
 namespace gildmere {
 namespace {
@@ -238,6 +239,52 @@ TEST(HoardExport, SplitInEveryFormat)
             EXPECT_TRUE(split.text().ends_with(expected)) << split.text();
         else
             EXPECT_EQ(split.text(), expected);
+    }
+}
+
+// Over rolled hoards of every type and every share count, the CSV's share
+// rows hand the whole hoard out again: in copper, they add up to what the
+// other rows do, and each share's to its worth.
+TEST(HoardExport, CsvShareRowsAddUpToTheHoard)
+{
+    TreasureRoller roller(77);
+    HoardCollector values;
+    for (int shares = kMinShares; shares <= kMaxShares; ++shares) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            roller.Roll(letter, values);
+            const HoardSplit split = SplitHoard(values.rolled, shares);
+            std::string csv;
+            AppendCsvRows(csv, {1, letter, 0, ""}, values.rolled, "s/", &split);
+            std::int64_t hoardCopper = 0, sharedCopper = 0;
+            std::vector<std::int64_t> perShare(split.shares.size());
+            std::size_t start = 0;
+            while (start < csv.size()) {
+                const std::size_t end = csv.find("\r\n", start);
+                const std::string_view row(csv.data() + start, end - start);
+                start = end + 2;
+                // The first five fields are never quoted here, nor the last.
+                std::size_t at = 0;
+                for (int field = 0; field < 4; ++field)
+                    at = row.find(',', at) + 1;
+                const std::string_view item = row.substr(at, row.find(',', at) - at);
+                const std::size_t whatAt = at + item.size() + 1;
+                const std::string_view what = row.substr(whatAt, row.find(',', whatAt) - whatAt);
+                const std::string copper(row.substr(row.rfind(',') + 1));
+                const std::int64_t pieces = copper.empty() ? 0 : std::stoll(copper);
+                if (item != "share") {
+                    hoardCopper += pieces;
+                    continue;
+                }
+                sharedCopper += pieces;
+                if (what.starts_with("Share "))
+                    perShare.at(std::stoul(std::string(what.substr(6))) - 1) += pieces;
+            }
+            SCOPED_TRACE(std::string(1, letter) + " among " + std::to_string(shares));
+            EXPECT_EQ(hoardCopper, WorthOf(values.rolled).totalCopper());
+            EXPECT_EQ(sharedCopper, hoardCopper);
+            for (std::size_t i = 0; i < perShare.size(); ++i)
+                EXPECT_EQ(perShare[i], split.shares[i].worthCopper) << "share " << i + 1;
+        }
     }
 }
 

@@ -4,8 +4,8 @@
 Reads the JSON that gildmere-bench writes with --benchmark_format=json (or
 --benchmark_out=FILE), prints the table of ratios, and writes the chart:
 
-    build/bench/bench/gildmere-bench --benchmark_format=json > bench.json
-    python3 bench/plot.py bench.json docs/performance-engine.svg
+    build/release/bench/gildmere-bench --benchmark_format=json > bench.json
+    python3 bench/plot.py bench.json docs/performance.svg
 
 With --before=OLD.json, the batch command's figures from an earlier build,
 measured in the same run, stand beside the new ones, lighter.

@@ -67,6 +67,20 @@ void BareDraws(benchmark::State& state, const DrawProfile* profile)
     state.counters["lines"] = profile->meanLines;
 }
 
+// The roll alone, its values handed out and dropped: what every front end
+// pays before it keeps or writes anything.
+void Roll(benchmark::State& state, char letter)
+{
+    TreasureRoller roller;
+    DiscardedOutputs out;
+    for (auto _ : state) {
+        roller.Roll(letter, out);
+        benchmark::DoNotOptimize(roller.hoard());
+    }
+    state.counters["draws"] =
+        static_cast<double>(roller.random().draws()) / static_cast<double>(state.iterations());
+}
+
 // One press as a window makes it: lists emptied, hoard, gem and art lines
 // built and kept, seven texts set.
 void Press(benchmark::State& state, char letter)
@@ -156,6 +170,7 @@ int main(int argc, char** argv)
         const std::string type(1, letter);
         benchmark::RegisterBenchmark(("BareDraws/" + type).c_str(), BareDraws,
                                      profiles.back().get());
+        benchmark::RegisterBenchmark(("Roll/" + type).c_str(), Roll, letter);
         benchmark::RegisterBenchmark(("Press/" + type).c_str(), Press, letter);
         registerCliBenchmarks(letter);
     }

@@ -4,8 +4,8 @@
 Reads the JSON that gildmere-bench writes with --benchmark_format=json (or
 --benchmark_out=FILE), prints the table of ratios, and writes the chart:
 
-    build/bench/bench/gildmere-bench --benchmark_format=json > bench.json
-    python3 bench/plot.py bench.json docs/performance-engine.svg
+    build/release/bench/gildmere-bench --benchmark_format=json > bench.json
+    python3 bench/plot.py bench.json docs/performance.svg
 
 With --before=OLD.json, the batch command's figures from an earlier build,
 measured in the same run, stand beside the new ones, lighter.
@@ -22,6 +22,7 @@ BASELINE = "BareDraws"
 # Kinds in the order they are drawn, with their colours and legend texts.
 KINDS = [
     ("BareDraws", "#9e9e9e", "bare draws"),
+    ("Roll", "#d9a0a0", "roll, values dropped"),
     ("Press", "#c9a227", "press, text kept"),
     ("Before:CliStats", "#b7cce3", "--stats, before"),
     ("CliStats", "#4a7fb5", "--stats"),
@@ -32,8 +33,9 @@ KINDS = [
 BEFORE = "Before:"
 # Only the batch command's kinds are drawn from the earlier build.
 BEFORE_KINDS = {"CliStats", "CliJson"}
-# The most a whole press may cost, in bare draws of its type.
-PRESS_TARGET = 8
+# The bound of --stats: a summary of type H at most this many times its bare
+# draws (gildmere-bench checks it at the end of its run).
+STATS_BOUND, STATS_BOUND_TYPE = 4, "H"
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
@@ -119,8 +121,8 @@ def svg(figures, types, kinds, context):
             yy = y(ns)
             out.append(f'<rect x="{x:.1f}" y="{yy:.1f}" width="{bar_w - 2:.1f}" '
                        f'height="{top + plot_h - yy:.1f}" fill="{colour}"/>')
-            if kind == "Press" and base:
-                ty = y(PRESS_TARGET * base)
+            if kind == "CliStats" and letter == STATS_BOUND_TYPE and base:
+                ty = y(STATS_BOUND * base)
                 out.append(f'<line x1="{x - 3:.1f}" y1="{ty:.1f}" x2="{x + bar_w + 1:.1f}" '
                            f'y2="{ty:.1f}" stroke="#c62828" stroke-width="2" '
                            'stroke-dasharray="4,2"/>')
@@ -131,19 +133,24 @@ def svg(figures, types, kinds, context):
                    f'text-anchor="middle" font-size="13">type {escape(letter)}</text>')
 
     # Legend, and where the figures were taken.
-    lx = 20
-    for kind, colour, text in KINDS:
-        if kind not in kinds:
-            continue
-        out.append(f'<rect x="{lx}" y="{height - 52}" width="12" height="12" fill="{colour}"/>')
-        out.append(f'<text x="{lx + 16}" y="{height - 42}">{escape(text)}</text>')
-        lx += 26 + 6.6 * len(text)
-    out.append(f'<line x1="{lx}" y1="{height - 46}" x2="{lx + 14}" y2="{height - 46}" '
-               'stroke="#c62828" stroke-width="2" stroke-dasharray="4,2"/>')
-    out.append(f'<text x="{lx + 18}" y="{height - 42}">press target, {PRESS_TARGET}\u00d7 bare</text>')
+    bound_text = f"--stats bound, {STATS_BOUND}\u00d7 bare"
+    entries = [(colour, text) for kind, colour, text in KINDS if kind in kinds]
+    entries.append((None, bound_text))
+    lx, ly = 20, height - 62
+    for colour, text in entries:
+        step = 26 + 6.6 * len(text)
+        if lx + step > width - 10:  # on to a second row
+            lx, ly = 20, ly + 20
+        if colour:
+            out.append(f'<rect x="{lx}" y="{ly}" width="12" height="12" fill="{colour}"/>')
+        else:
+            out.append(f'<line x1="{lx - 2}" y1="{ly + 6}" x2="{lx + 12}" y2="{ly + 6}" '
+                       'stroke="#c62828" stroke-width="2" stroke-dasharray="4,2"/>')
+        out.append(f'<text x="{lx + 16}" y="{ly + 10}">{escape(text)}</text>')
+        lx += step
     machine = f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz"
     when = context.get("date", "")
-    out.append(f'<text x="{left}" y="{height - 16}" font-size="10" fill="#555">'
+    out.append(f'<text x="{left}" y="{height - 8}" font-size="10" fill="#555">'
                f"{escape(machine)}, {escape(when)}; median where repeated</text>")
     out.append("</svg>")
     return "\n".join(out) + "\n"

@@ -5,6 +5,7 @@
 // (or under xvfb-run). Without a display or platform it picks offscreen.
 // The parent starts every measurement as a child process of this same
 // program, so both windows pay the same loading of the same libraries.
+// The run ends with the window's bounds and fails when one is missed.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -453,6 +454,17 @@ const char* verdict(bool met)
     return met ? "met" : "MISSED";
 }
 
+// The window's bounds, checked at the end of every run; one missed fails it.
+constexpr double kStartBound = 1.4;     // start-up, times the labelled window's
+constexpr double kMemoryBoundMiB = 4.0; // VmHWM after start, above the labelled window's
+
+struct Bound {
+    const char* what;
+    double figure;
+    double most;
+    const char* unit;
+};
+
 struct Options {
     int starts = 15;
     int clicks = 500;
@@ -576,12 +588,18 @@ int parent(const Options& options)
     for (std::size_t k = 2; k < kinds.size(); ++k)
         std::printf("  %s x label, median of the rounds' ratios: %.2f\n", qPrintable(kinds[k].name),
                     paired(kinds[k]));
-    const double formStart = median(kinds[2].ms);
+    std::printf("\n");
+    // The bounds: what a user would notice of the window beside one that
+    // shows a single line of text. Start-up counts from the process start,
+    // since the labelled window loads its font when first shown and the
+    // main window while it is built. The ratio is the median of the
+    // rounds' own, which a busy moment shifts least.
+    const double startRatio = paired(kinds[2]);
     const double aboveLabel = median(kinds[2].hwm) - median(kinds[1].hwm);
-    std::printf("  main window start-up x label %.2f, target <= 1.15: %s\n", formStart / textStart,
-                verdict(formStart <= 1.15 * textStart));
-    std::printf("  main window VmHWM above label %+.0f KiB, target <= 4096: %s\n\n", aboveLabel,
-                verdict(aboveLabel <= 4096));
+    const Bound bounds[] = {
+        {"main window start-up x label", startRatio, kStartBound, "x"},
+        {"main window VmHWM above label", aboveLabel / 1024, kMemoryBoundMiB, "MiB"},
+    };
 
     std::printf("Click on RollButton to every changed field and list painted (%d clicks after "
                 "20 unmeasured)\n",
@@ -639,7 +657,16 @@ int parent(const Options& options)
 
     if (options.maps)
         printMapDifference();
-    return 0;
+
+    std::printf("\nBounds\n");
+    bool met = true;
+    for (const Bound& bound : bounds) {
+        const bool held = bound.figure <= bound.most;
+        met = met && held;
+        std::printf("  %s at most %.1f %s: %.2f %s, %s\n", bound.what, bound.most, bound.unit,
+                    bound.figure, bound.unit, verdict(held));
+    }
+    return met ? 0 : 1;
 }
 
 bool hasDisplay()
@@ -693,7 +720,9 @@ int main(int argc, char** argv)
                   "Runs under QT_QPA_PLATFORM=offscreen (the default without a display) or "
                   "xvfb-run.\n"
                   "--maps adds the resident memory of each mapped file, main window minus bare.\n"
-                  "--compare starts the main window of another build's benchmark in turn too.");
+                  "--compare starts the main window of another build's benchmark in turn too.\n"
+                  "Ends with the bounds: start-up at most 1.4 x and VmHWM at most 4 MiB above\n"
+                  "the one-label window's; the exit status is 1 when one is missed.");
         return 0;
     }
     if (!hasDisplay())

@@ -1,6 +1,7 @@
 #include "exports/hoard_exports.h"
 
 #include <cctype>
+#include <stdexcept>
 #include <utility>
 
 // RapidJSON scans strings for what needs escaping 16 bytes at a time where
@@ -12,6 +13,7 @@
 #include <rapidjson/writer.h>
 
 #include "art/art_objects.h"
+#include "exports/hoard_split.h"
 #include "exports/text_columns.h"
 #include "gems/gem_catalogue.h"
 #include "roll/hoard_text.h"
@@ -78,6 +80,15 @@ std::string markdownName(std::string_view name)
     return text;
 }
 
+// A gem or art line as a Markdown list item: the list's own mark stands for
+// the line's.
+std::string_view listItem(std::string_view line)
+{
+    if (line.starts_with(kLineStart))
+        line.remove_prefix(kLineStart.size());
+    return line;
+}
+
 } // namespace
 
 std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter)
@@ -134,8 +145,15 @@ std::string WorthLine(const HoardWorth& worth)
            ", total " + GoldText(worth.totalCopper());
 }
 
+std::string EveningTotalLine(const EveningTotal& total)
+{
+    std::string line = "Evening total: " + GoldText(total.copper) + " gold in ";
+    appendNumber(line, total.hoards);
+    return line.append(total.hoards == 1 ? " hoard" : " hoards");
+}
+
 void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
-                    std::string_view site)
+                    std::string_view site, const HoardSplit* split)
 {
     const Hoard& hoard = rolled.hoard;
     const HoardWorth worth = WorthOf(rolled);
@@ -147,6 +165,8 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
         out.append(", ").append(name);
     out += "\n\n";
     for (const CoinKind& coin : kCoinKinds) {
+        if (hoard.*coin.count == 0)
+            continue;
         out.append("- ").append(coin.name).append(": ");
         appendNumber(out, hoard.*coin.count);
         out += '\n';
@@ -161,7 +181,7 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
     if (!rolled.gems.empty()) {
         out.append("### Gems, worth ").append(GoldText(100 * worth.gems)).append(" gold\n\n");
         for (const Gem& gem : rolled.gems)
-            out.append("- ").append(text.gemLine(gem)).append("\n");
+            out.append("- ").append(listItem(text.gemLine(gem))).append("\n");
         out += '\n';
     }
     if (!rolled.artObjects.empty()) {
@@ -169,17 +189,36 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
             .append(GoldText(100 * worth.artObjects))
             .append(" gold\n\n");
         for (const ArtObject& artObject : rolled.artObjects)
-            out.append("- ").append(text.artLine(artObject)).append("\n");
+            out.append("- ").append(listItem(text.artLine(artObject))).append("\n");
         out += '\n';
     }
     out.append("**").append(WorthLine(worth)).append("**\n\n");
     out.append("[Roll this hoard again](")
         .append(ReplayLink(site, record.seed, record.letter))
         .append(")\n\n");
+    if (!split)
+        return;
+    out.append("### ").append(SplitHeading(*split)).append("\n\n");
+    out.append("- ").append(CoinsEachLine(*split)).append("\n");
+    out.append("- ").append(CoinsLeftLine(*split)).append("\n");
+    for (std::size_t i = 0; i < split->shares.size(); ++i) {
+        const Share& share = split->shares[i];
+        out.append("- ").append(ShareHeading(*split, i));
+        if (share.gems.empty() && share.artObjects.empty()) {
+            out.append(": coins only\n");
+            continue;
+        }
+        out.append(":\n");
+        for (const Gem& gem : share.gems)
+            out.append("  - ").append(listItem(text.gemLine(gem))).append("\n");
+        for (const ArtObject& artObject : share.artObjects)
+            out.append("  - ").append(listItem(text.artLine(artObject))).append("\n");
+    }
+    out += '\n';
 }
 
 void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
-                   std::string_view site)
+                   std::string_view site, const HoardSplit* split)
 {
     const std::string link = ReplayLink(site, record.seed, record.letter);
     const Hoard& hoard = rolled.hoard;
@@ -213,6 +252,26 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
     }
     if (hoard.HasMagicItems)
         appendCsvRow(out, record, link, "magic items", hoard.MagicItems, "", "", "", "");
+    if (!split)
+        return;
+    for (std::size_t i = 0; i < split->shares.size(); ++i) {
+        const Share& share = split->shares[i];
+        std::string what = "Share ";
+        appendNumber(what, i + 1);
+        worth(CopperOf(split->coinsEach));
+        appendCsvRow(out, record, link, "share", what, "", value, CoinsEachLine(*split), copper);
+        for (const Gem& gem : share.gems) {
+            worth(100 * std::int64_t{gem.Value});
+            appendCsvRow(out, record, link, "share", what, "1", value, text.gemLine(gem), copper);
+        }
+        for (const ArtObject& artObject : share.artObjects) {
+            worth(100 * std::int64_t{artObject.Value});
+            appendCsvRow(out, record, link, "share", what, "1", value, text.artLine(artObject),
+                         copper);
+        }
+    }
+    worth(CopperOf(split->coinsLeft));
+    appendCsvRow(out, record, link, "share", "Left over", "", value, CoinsLeftLine(*split), copper);
 }
 
 struct JsonLines::Writer {
@@ -229,12 +288,64 @@ struct JsonLines::Writer {
         key(name);
         json.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
     }
+    // Gold from copper pieces: a whole number only where it is whole gold.
+    void gold(std::string_view name, std::int64_t copper)
+    {
+        key(name);
+        if (copper % 100 == 0)
+            json.Int64(copper / 100);
+        else
+            json.Double(static_cast<double>(copper) / 100.0);
+    }
+    void coins(std::string_view name, const CoinCounts& counts)
+    {
+        key(name);
+        json.StartObject();
+        for (std::size_t kind = 0; kind < counts.size(); ++kind) {
+            key(kCoinWords[kind]);
+            json.Uint(counts[kind]);
+        }
+        json.EndObject();
+    }
+    void split(const HoardSplit& split)
+    {
+        key("split");
+        json.StartObject();
+        key("among");
+        json.Uint(static_cast<unsigned>(split.shares.size()));
+        coins("coins_each", split.coinsEach);
+        coins("coins_left", split.coinsLeft);
+        key("shares");
+        json.StartArray();
+        for (std::size_t i = 0; i < split.shares.size(); ++i) {
+            const Share& share = split.shares[i];
+            json.StartObject();
+            key("share");
+            json.Uint64(i + 1);
+            gold("value", share.worthCopper);
+            key("lines");
+            json.StartArray();
+            for (const Gem& gem : share.gems) {
+                const std::string_view line = text.gemLine(gem);
+                json.String(line.data(), static_cast<rapidjson::SizeType>(line.size()));
+            }
+            for (const ArtObject& artObject : share.artObjects) {
+                const std::string_view line = text.artLine(artObject);
+                json.String(line.data(), static_cast<rapidjson::SizeType>(line.size()));
+            }
+            json.EndArray();
+            json.EndObject();
+        }
+        json.EndArray();
+        json.EndObject();
+    }
 };
 
 JsonLines::JsonLines() : m_writer(std::make_unique<Writer>()) {}
 JsonLines::~JsonLines() = default;
 
-void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std::string_view site)
+void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std::string_view site,
+                       const HoardSplit* split)
 {
     Writer& w = *m_writer;
     auto& json = w.json;
@@ -278,25 +389,23 @@ void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std
     json.EndArray();
     // What the hoard is worth in gold, and how to roll it again.
     const HoardWorth worth = WorthOf(rolled);
-    w.key("coin_value");
-    if (worth.coinsCopper % 100 == 0)
-        json.Int64(worth.coinsCopper / 100);
-    else
-        json.Double(static_cast<double>(worth.coinsCopper) / 100.0);
+    w.gold("coin_value", worth.coinsCopper);
     w.key("gem_value");
     json.Int64(worth.gems);
     w.key("art_value");
     json.Int64(worth.artObjects);
-    w.key("total_value");
-    if (worth.totalCopper() % 100 == 0)
-        json.Int64(worth.totalCopper() / 100);
-    else
-        json.Double(static_cast<double>(worth.totalCopper()) / 100.0);
+    w.gold("total_value", worth.totalCopper());
     w.key("seed");
     json.Uint(record.seed);
     if (const std::string name = plainName(record.name); !name.empty())
         w.member("name", name);
     w.member("link", ReplayLink(site, record.seed, record.letter));
+    w.key("hoard");
+    json.Uint64(record.number);
+    w.key("has_magic_items");
+    json.Bool(hoard.HasMagicItems);
+    if (split)
+        w.split(*split);
     json.EndObject();
     w.buffer.Put('\n'); // JSON Lines: one value a line
 }
@@ -311,24 +420,62 @@ void JsonLines::clear()
     m_writer->buffer.Clear();
 }
 
-HoardExport::HoardExport(Format format, std::string_view site) : m_format(format), m_site(site) {}
+HoardExport::HoardExport(Format format, std::string_view site, int shares)
+    : m_format(format), m_site(site), m_shares(shares)
+{
+    if (shares != 0 && (shares < kMinShares || shares > kMaxShares))
+        throw std::invalid_argument("a hoard is split among 2 to 12");
+}
 
 void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
 {
     const bool first = !std::exchange(m_started, true);
+    std::optional<HoardSplit> split;
+    if (m_shares != 0)
+        split = SplitHoard(rolled, m_shares);
+    const HoardSplit* shares = split ? &*split : nullptr;
     switch (m_format) {
     case Format::Markdown:
-        AppendMarkdown(m_text, record, rolled, m_site);
+        AppendMarkdown(m_text, record, rolled, m_site, shares);
         break;
     case Format::Csv:
         if (first)
             m_text += kCsvHeader;
-        AppendCsvRows(m_text, record, rolled, m_site);
+        AppendCsvRows(m_text, record, rolled, m_site, shares);
         break;
     case Format::JsonLines:
-        m_json.append(record, rolled, m_site);
+        m_json.append(record, rolled, m_site, shares);
         break;
     }
+    if (m_evening)
+        m_evening->add(WorthOf(rolled));
+}
+
+void HoardExport::beginEvening(std::string_view title, std::string_view date)
+{
+    endEvening();
+    m_evening.emplace();
+    if (m_format != Format::Markdown)
+        return;
+    // A title of spaces alone is no title.
+    const auto trimmed = [](std::string text) {
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    std::string heading = trimmed(markdownName(title));
+    if (const std::string day = trimmed(markdownName(date)); !day.empty())
+        heading.append(heading.empty() ? "" : ", ").append(day);
+    m_text.append("# ").append(heading.empty() ? "Evening" : heading).append("\n\n");
+}
+
+void HoardExport::endEvening()
+{
+    if (!m_evening)
+        return;
+    if (m_format == Format::Markdown)
+        m_text.append("**").append(EveningTotalLine(*m_evening)).append("**\n\n");
+    m_evening.reset();
 }
 
 std::string_view HoardExport::text() const

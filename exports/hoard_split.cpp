@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <string_view>
 
 #include "exports/hoard_exports.h"
 #include "roll/hoard_text.h"
@@ -10,9 +9,7 @@
 namespace gildmere {
 namespace {
 
-constexpr std::string_view kCoinNames[] = {"copper", "silver", "gold", "platinum"};
-
-std::string coinsText(const std::array<std::uint16_t, 4>& coins)
+std::string coinsText(const CoinCounts& coins)
 {
     std::string text;
     for (std::size_t kind = 0; kind < coins.size(); ++kind) {
@@ -21,12 +18,20 @@ std::string coinsText(const std::array<std::uint16_t, 4>& coins)
         if (!text.empty())
             text += ", ";
         appendNumber(text, coins[kind]);
-        text.append(" ").append(kCoinNames[kind]);
+        text.append(" ").append(kCoinWords[kind]);
     }
     return text.empty() ? "none" : text;
 }
 
 } // namespace
+
+std::int64_t CopperOf(const CoinCounts& coins)
+{
+    std::int64_t copper = 0;
+    for (std::size_t kind = 0; kind < coins.size(); ++kind)
+        copper += std::int64_t{coins[kind]} * kCoinKinds[kind].copperEach;
+    return copper;
+}
 
 HoardSplit SplitHoard(const RolledHoard& rolled, int shares)
 {
@@ -35,15 +40,13 @@ HoardSplit SplitHoard(const RolledHoard& rolled, int shares)
     HoardSplit split;
     split.shares.resize(static_cast<std::size_t>(shares));
     const Hoard& hoard = rolled.hoard;
-    std::int64_t coinsEach = 0;
     for (std::size_t kind = 0; kind < std::size(kCoinKinds); ++kind) {
-        const CoinKind& coin = kCoinKinds[kind];
-        split.coinsEach[kind] = static_cast<std::uint16_t>(hoard.*coin.count / shares);
-        split.coinsLeft[kind] = static_cast<std::uint16_t>(hoard.*coin.count % shares);
-        coinsEach += std::int64_t{split.coinsEach[kind]} * coin.copperEach;
+        const std::uint16_t coins = hoard.*kCoinKinds[kind].count;
+        split.coinsEach[kind] = static_cast<std::uint16_t>(coins / shares);
+        split.coinsLeft[kind] = static_cast<std::uint16_t>(coins % shares);
     }
     for (Share& share : split.shares)
-        share.worthCopper = coinsEach;
+        share.worthCopper = CopperOf(split.coinsEach);
 
     // Gems first, then art objects, each in the order rolled; a stable sort
     // by value keeps that order among equal values.
@@ -73,21 +76,41 @@ HoardSplit SplitHoard(const RolledHoard& rolled, int shares)
     return split;
 }
 
+std::string SplitHeading(const HoardSplit& split)
+{
+    std::string text = "Split among ";
+    appendNumber(text, split.shares.size());
+    return text;
+}
+
+std::string CoinsEachLine(const HoardSplit& split)
+{
+    return "Coins for each share: " + coinsText(split.coinsEach);
+}
+
+std::string CoinsLeftLine(const HoardSplit& split)
+{
+    return "Coins left over: " + coinsText(split.coinsLeft);
+}
+
+std::string ShareHeading(const HoardSplit& split, std::size_t index)
+{
+    std::string text = "Share ";
+    appendNumber(text, index + 1);
+    return text.append(", worth ")
+        .append(GoldText(split.shares[index].worthCopper))
+        .append(" gold");
+}
+
 void AppendSplitText(std::string& out, const HoardSplit& split, const std::string& indent)
 {
-    out.append(indent).append("Split among ");
-    appendNumber(out, split.shares.size());
-    out.append(":\n");
-    out.append(indent).append("  Coins for each share: ").append(coinsText(split.coinsEach));
-    out.append("\n");
-    out.append(indent).append("  Coins left over: ").append(coinsText(split.coinsLeft));
-    out.append("\n");
+    out.append(indent).append(SplitHeading(split)).append(":\n");
+    out.append(indent).append("  ").append(CoinsEachLine(split)).append("\n");
+    out.append(indent).append("  ").append(CoinsLeftLine(split)).append("\n");
     HoardText text;
     for (std::size_t i = 0; i < split.shares.size(); ++i) {
         const Share& share = split.shares[i];
-        out.append(indent).append("  Share ");
-        appendNumber(out, i + 1);
-        out.append(", worth ").append(GoldText(share.worthCopper)).append(" gold");
+        out.append(indent).append("  ").append(ShareHeading(split, i));
         if (share.gems.empty() && share.artObjects.empty()) {
             out.append(": coins only\n");
             continue;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "roll/rolled_hoard.h"
@@ -11,6 +12,11 @@ namespace gildmere {
 
 inline constexpr int kMinShares = 2;
 inline constexpr int kMaxShares = 12;
+
+// Coins of each kind, in the order of kCoinKinds, and their names in a
+// sentence or as JSON keys.
+using CoinCounts = std::array<std::uint16_t, 4>;
+inline constexpr std::string_view kCoinWords[] = {"copper", "silver", "gold", "platinum"};
 
 // One member's part of a hoard.
 struct Share {
@@ -27,13 +33,24 @@ struct Share {
 //   first, then in the order rolled): each goes to the share worth least so
 //   far, the lowest-numbered share on a tie.
 struct HoardSplit {
-    std::array<std::uint16_t, 4> coinsEach{}; // copper, silver, gold, platinum
-    std::array<std::uint16_t, 4> coinsLeft{};
+    CoinCounts coinsEach{}; // copper, silver, gold, platinum
+    CoinCounts coinsLeft{};
     std::vector<Share> shares;
 };
 
 // A share count outside kMinShares..kMaxShares is std::invalid_argument.
 HoardSplit SplitHoard(const RolledHoard& rolled, int shares);
+
+// What coins are worth in copper pieces.
+std::int64_t CopperOf(const CoinCounts& coins);
+
+// The split's texts, which the report, the Markdown and the CSV share:
+// "Split among 3", "Coins for each share: 3 copper, 1 gold",
+// "Coins left over: none", "Share 2, worth 11.03 gold".
+std::string SplitHeading(const HoardSplit& split);
+std::string CoinsEachLine(const HoardSplit& split);
+std::string CoinsLeftLine(const HoardSplit& split);
+std::string ShareHeading(const HoardSplit& split, std::size_t index);
 
 // The split as lines of text under `indent`, for a report.
 void AppendSplitText(std::string& out, const HoardSplit& split, const std::string& indent);

@@ -100,7 +100,8 @@ TEST(RollCommand, FirstRollOfAAsJson)
             {"kind": "Painting", "value": 70, "line": "» Painting worth 70 gold."}
         ],
         "coin_value": 1010, "gem_value": 2645, "art_value": 1970, "total_value": 5625,
-        "seed": 0, "link": "https://gildmere.github.io/gildmere/#seed=0&presses=A"
+        "seed": 0, "link": "https://gildmere.github.io/gildmere/#seed=0&presses=A",
+        "hoard": 1, "has_magic_items": false
     })");
 
     const auto result = run({"--json", "A"});
@@ -110,9 +111,10 @@ TEST(RollCommand, FirstRollOfAAsJson)
     EXPECT_EQ(json::parse(result.out), expected);
     // The keys of the hoard in their order, the added ones after the rest.
     std::size_t at = 0;
-    for (const char* key : {"type", "copper", "silver", "gold", "platinum", "gem_count",
-                            "art_count", "magic_items", "gems", "art_objects", "coin_value",
-                            "gem_value", "art_value", "total_value", "seed", "link"}) {
+    for (const char* key :
+         {"type", "copper", "silver", "gold", "platinum", "gem_count", "art_count", "magic_items",
+          "gems", "art_objects", "coin_value", "gem_value", "art_value", "total_value", "seed",
+          "link", "hoard", "has_magic_items"}) {
         std::string quoted = "\"";
         quoted.append(key).append("\":");
         const auto found = result.out.find(quoted, at);
@@ -274,8 +276,11 @@ TEST(RollCommand, CountAndSeedRollOneSequence)
 
     const auto jsonLines = linesOf(run({"--json", "--count", "3", "AZ"}).out);
     ASSERT_EQ(jsonLines.size(), 6u);
-    for (std::size_t i = 0; i < jsonLines.size(); ++i)
+    // Each hoard carries its number in the whole run, across the repeats.
+    for (std::size_t i = 0; i < jsonLines.size(); ++i) {
         EXPECT_EQ(json::parse(jsonLines[i])["type"], i % 2 ? "Z" : "A");
+        EXPECT_EQ(json::parse(jsonLines[i])["hoard"], i + 1);
+    }
 }
 
 // The summary's figures, recomputed from the JSON of the same rolls: over
@@ -309,6 +314,7 @@ void expectStatsAgreeWithRolls(const Args& rolls, int expectedHoards, const std:
             counts[label].add(roll[key].get<double>());
         if (roll["magic_items"] != "No")
             ++withMagic;
+        EXPECT_EQ(roll["has_magic_items"], roll["magic_items"] != "No") << line;
         double gems = 0, art = 0;
         for (const auto& gem : roll["gems"])
             gems += gem["value"].get<double>();

@@ -8,6 +8,7 @@
 #include "exports/dice_trace.h"
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
+#include "roll/treasure_roller.h"
 
 namespace gildmere {
 namespace {
@@ -131,10 +132,233 @@ TEST(HoardExports, MarkdownNamesAreEscaped)
         rolled.hoard = {0, 0, 0, 0, 0, 0, "No"};
         std::string markdown;
         AppendMarkdown(markdown, record, rolled, "s/");
-        EXPECT_TRUE(markdown.starts_with("## Hoard 2: type A, " + std::string(heading) +
-                                         "\n\n- Copper: 0\n"))
+        EXPECT_TRUE(
+            markdown.starts_with("## Hoard 2: type A, " + std::string(heading) + "\n\n- Gems: 0\n"))
             << markdown;
     }
+}
+
+// A small hoard, worked out by hand: 7 copper and 3 gold (3.07 gold), an
+// Azurite of 10 and a Crown of 700; 713.07 gold in all.
+RolledHoard smallHoard()
+{
+    RolledHoard rolled;
+    rolled.hoard = {7, 0, 3, 0, 1, 1, "No"};
+    rolled.gems = {{1, 1, 10}};
+    rolled.artObjects = {{12, 700}};
+    return rolled;
+}
+const HoardRecord kSmallRecord{4, 'C', 21, ""};
+
+constexpr std::string_view kSmallMarkdown =
+    "## Hoard 4: type C\n"
+    "\n"
+    "- Copper: 7\n"
+    "- Gold: 3\n"
+    "- Gems: 1\n"
+    "- Art objects: 1\n"
+    "- Magic items: No\n"
+    "\n"
+    "### Gems, worth 10 gold\n"
+    "\n"
+    "- Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.\n"
+    "\n"
+    "### Art objects, worth 700 gold\n"
+    "\n"
+    "- Crown worth 700 gold.\n"
+    "\n"
+    "**Worth in gold: coins 3.07, gems 10, art objects 700, total 713.07**\n"
+    "\n"
+    "[Roll this hoard again](s/#seed=21&presses=C)\n"
+    "\n";
+
+// Coin kinds at 0 are left out, the counts of gems, art objects and magic
+// items stay, and each gem or art line has the list's mark and not its own.
+TEST(HoardExports, MarkdownOfASmallHoard)
+{
+    std::string markdown;
+    AppendMarkdown(markdown, kSmallRecord, smallHoard(), "s/");
+    EXPECT_EQ(markdown, kSmallMarkdown);
+
+    RolledHoard none;
+    none.hoard = {0, 0, 0, 0, 0, 0, "No"};
+    markdown.clear();
+    AppendMarkdown(markdown, kSmallRecord, none, "s/");
+    EXPECT_TRUE(markdown.starts_with("## Hoard 4: type C\n\n- Gems: 0\n- Art objects: 0\n"))
+        << markdown;
+}
+
+// The small hoard among 2, worked out by hand: each share gets 3 copper and
+// 1 gold (1.03 gold), 1 copper and 1 gold are left; the Crown goes to share
+// 1, the Azurite to share 2, the poorer then.
+TEST(HoardExport, SplitInEveryFormat)
+{
+    using Format = HoardExport::Format;
+    const std::string link = ",s/#seed=21&presses=C,";
+    const std::string row = "4,,C,21,";
+    const std::string azurite =
+        "\u00BB Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.";
+    const std::string crown = "\u00BB Crown worth 700 gold.";
+    const std::pair<Format, std::string> cases[] = {
+        {Format::Markdown,
+         std::string(kSmallMarkdown) +
+             "### Split among 2\n"
+             "\n"
+             "- Coins for each share: 3 copper, 1 gold\n"
+             "- Coins left over: 1 copper, 1 gold\n"
+             "- Share 1, worth 701.03 gold:\n"
+             "  - Crown worth 700 gold.\n"
+             "- Share 2, worth 11.03 gold:\n"
+             "  - Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.\n"
+             "\n"},
+        {Format::Csv,
+         std::string(kCsvHeader) +                           //
+             row + "coins,Copper,7,0.07," + link + "7\r\n" + //
+             row + "coins,Gold,3,3," + link + "300\r\n" +    //
+             row + "gem,Azurite,1,10,\"" + azurite + "\"" + link + "1000\r\n" + row +
+             "art object,Crown,1,700," + crown + link + "70000\r\n" + row +
+             "share,Share 1,,1.03,\"Coins for each share: 3 copper, 1 gold\"" + link +
+             "103\r\n" + //
+             row + "share,Share 1,1,700," + crown + link + "70000\r\n" + row +
+             "share,Share 2,,1.03,\"Coins for each share: 3 copper, 1 gold\"" + link +
+             "103\r\n" + //
+             row + "share,Share 2,1,10,\"" + azurite + "\"" + link + "1000\r\n" + row +
+             "share,Left over,,1.01,\"Coins left over: 1 copper, 1 gold\"" + link + "101\r\n"},
+        {Format::JsonLines, R"(,"link":"s/#seed=21&presses=C","hoard":4,"has_magic_items":false,)"
+                            R"("split":{"among":2,)"
+                            R"("coins_each":{"copper":3,"silver":0,"gold":1,"platinum":0},)"
+                            R"("coins_left":{"copper":1,"silver":0,"gold":1,"platinum":0},)"
+                            R"("shares":[{"share":1,"value":701.03,"lines":[")" +
+                                crown + R"("]},{"share":2,"value":11.03,"lines":[")" + azurite +
+                                "\"]}]}}\n"},
+    };
+    for (const auto& [format, expected] : cases) {
+        HoardExport split(format, "s/", 2);
+        split.add(kSmallRecord, smallHoard());
+        if (format == Format::JsonLines)
+            EXPECT_TRUE(split.text().ends_with(expected)) << split.text();
+        else
+            EXPECT_EQ(split.text(), expected);
+    }
+}
+
+// Over rolled hoards of every type and every share count, the CSV's share
+// rows hand the whole hoard out again: in copper, they add up to what the
+// other rows do, and each share's to its worth.
+TEST(HoardExport, CsvShareRowsAddUpToTheHoard)
+{
+    TreasureRoller roller(77);
+    HoardCollector values;
+    for (int shares = kMinShares; shares <= kMaxShares; ++shares) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            roller.Roll(letter, values);
+            const HoardSplit split = SplitHoard(values.rolled, shares);
+            std::string csv;
+            AppendCsvRows(csv, {1, letter, 0, ""}, values.rolled, "s/", &split);
+            std::int64_t hoardCopper = 0, sharedCopper = 0;
+            std::vector<std::int64_t> perShare(split.shares.size());
+            std::size_t start = 0;
+            while (start < csv.size()) {
+                const std::size_t end = csv.find("\r\n", start);
+                const std::string_view row(csv.data() + start, end - start);
+                start = end + 2;
+                // The first five fields are never quoted here, nor the last.
+                std::size_t at = 0;
+                for (int field = 0; field < 4; ++field)
+                    at = row.find(',', at) + 1;
+                const std::string_view item = row.substr(at, row.find(',', at) - at);
+                const std::size_t whatAt = at + item.size() + 1;
+                const std::string_view what = row.substr(whatAt, row.find(',', whatAt) - whatAt);
+                const std::string copper(row.substr(row.rfind(',') + 1));
+                const std::int64_t pieces = copper.empty() ? 0 : std::stoll(copper);
+                if (item != "share") {
+                    hoardCopper += pieces;
+                    continue;
+                }
+                sharedCopper += pieces;
+                if (what.starts_with("Share "))
+                    perShare.at(std::stoul(std::string(what.substr(6))) - 1) += pieces;
+            }
+            SCOPED_TRACE(std::string(1, letter) + " among " + std::to_string(shares));
+            EXPECT_EQ(hoardCopper, WorthOf(values.rolled).totalCopper());
+            EXPECT_EQ(sharedCopper, hoardCopper);
+            for (std::size_t i = 0; i < perShare.size(); ++i)
+                EXPECT_EQ(perShare[i], split.shares[i].worthCopper) << "share " << i + 1;
+        }
+    }
+}
+
+// The last keys of each JSON line: the hoard's number as given, and whether
+// it has magic items as the roll decided, whatever the text says.
+TEST(HoardExports, JsonEndsWithTheHoardAndWhetherItHasMagicItems)
+{
+    const std::tuple<std::uint64_t, Hoard, std::string_view> cases[] = {
+        {1, {0, 0, 0, 0, 0, 0, "No", false}, R"(,"hoard":1,"has_magic_items":false})"},
+        {2, {0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions", true}, R"(,"hoard":2,"has_magic_items":true})"},
+        {18446744073709551615u,
+         {0, 0, 0, 0, 0, 0, "Yes", false},
+         R"(,"hoard":18446744073709551615,"has_magic_items":false})"},
+    };
+    for (const auto& [number, hoard, end] : cases) {
+        JsonLines json;
+        RolledHoard rolled;
+        rolled.hoard = hoard;
+        json.append({number, 'B', 3, "x"}, rolled, "s/");
+        EXPECT_TRUE(json.text().ends_with(R"("name":"x","link":"s/#seed=3&presses=B")" +
+                                          std::string(end) + "\n"))
+            << json.text();
+    }
+}
+
+// An evening in the Markdown: its title and date as plain text in a level-1
+// heading, its hoards, and their worth added up in copper pieces; the CSV
+// and the JSON Lines are the same as without evenings.
+TEST(HoardExport, EveningsInTheMarkdownOnly)
+{
+    RolledHoard coins; // 29 copper: 0.29 gold
+    coins.hoard = {29, 0, 0, 0, 0, 0, "No"};
+    const auto write = [&](HoardExport::Format format, bool evenings) {
+        HoardExport hoards(format, "s/");
+        if (evenings)
+            hoards.beginEvening("*Crypt* of [the] `Lich`", "2026-12-13");
+        hoards.add(kSmallRecord, smallHoard());
+        hoards.add({5, 'D', 22, ""}, coins);
+        if (evenings) {
+            hoards.beginEvening("", "2026-12-14"); // ends the first
+            hoards.endEvening();
+            hoards.beginEvening(" \n\t", "");
+        }
+        hoards.add({6, 'D', 23, ""}, coins);
+        if (evenings) {
+            hoards.endEvening();
+            hoards.endEvening(); // none is open
+        }
+        return std::string(hoards.text());
+    };
+    std::string coinsMarkdown;
+    AppendMarkdown(coinsMarkdown, {5, 'D', 22, ""}, coins, "s/");
+    std::string lastMarkdown;
+    AppendMarkdown(lastMarkdown, {6, 'D', 23, ""}, coins, "s/");
+    EXPECT_EQ(write(HoardExport::Format::Markdown, true),
+              "# \\*Crypt\\* of \\[the\\] \\`Lich\\`, 2026\\-12\\-13\n\n" +
+                  std::string(kSmallMarkdown) + coinsMarkdown +
+                  "**Evening total: 713.36 gold in 2 hoards**\n\n"
+                  "# 2026\\-12\\-14\n\n"
+                  "**Evening total: 0 gold in 0 hoards**\n\n"
+                  "# Evening\n\n" +
+                  lastMarkdown + "**Evening total: 0.29 gold in 1 hoard**\n\n");
+    for (const auto format : {HoardExport::Format::Csv, HoardExport::Format::JsonLines})
+        EXPECT_EQ(write(format, true), write(format, false)) << static_cast<int>(format);
+}
+
+TEST(HoardExports, EveningTotalAddsInCopper)
+{
+    EveningTotal total;
+    for (const std::int64_t copper : {10, 20, 49})
+        total.add({copper, 0, 0});
+    total.add({0, 102201, 0});
+    EXPECT_EQ(EveningTotalLine(total), "Evening total: 102201.79 gold in 4 hoards");
+    EXPECT_EQ(EveningTotalLine({}), "Evening total: 0 gold in 0 hoards");
 }
 
 // Worth in gold is a whole number only where it is whole gold.
@@ -307,6 +531,12 @@ TEST(HoardSplit, SharesOutsideTwoToTwelveAreRefused)
     for (const int shares : {-1, 0, 1, 13})
         EXPECT_THROW(SplitHoard(RolledHoard{}, shares), std::invalid_argument) << shares;
     EXPECT_NO_THROW(SplitHoard(RolledHoard{}, 12));
+    // An export splits among as many, or none at 0.
+    for (const int shares : {-1, 1, 13})
+        EXPECT_THROW(HoardExport(HoardExport::Format::Csv, "s/", shares), std::invalid_argument)
+            << shares;
+    for (const int shares : {0, 2, 12})
+        EXPECT_NO_THROW(HoardExport(HoardExport::Format::Csv, "s/", shares)) << shares;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Writes one export of a few small hoards, each named by the next name of a
 // JSON array read from stdin, so that a check can hand the names it likes
-// (NULs and escapes too) to the tools that open the exports.
-//   named_exports markdown|csv|json < names.json
+// (NULs and escapes too) to the tools that open the exports. `evenings`
+// gives each name to an evening of one hoard instead, as its title, in the
+// Markdown.
+//   named_exports markdown|csv|json|evenings < names.json
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -15,8 +17,8 @@
 int main(int argc, char** argv)
 {
     const std::string_view format = argc == 2 ? argv[1] : "";
-    if (format != "markdown" && format != "csv" && format != "json") {
-        std::cerr << "usage: named_exports markdown|csv|json < names.json\n";
+    if (format != "markdown" && format != "csv" && format != "json" && format != "evenings") {
+        std::cerr << "usage: named_exports markdown|csv|json|evenings < names.json\n";
         return 2;
     }
     const std::string input(std::istreambuf_iterator<char>(std::cin), {});
@@ -28,6 +30,18 @@ int main(int argc, char** argv)
     std::string text = format == "csv" ? std::string(gildmere::kCsvHeader) : "";
     gildmere::JsonLines json;
     gildmere::HoardRecord record;
+    if (format == "evenings") {
+        gildmere::HoardExport evenings(gildmere::HoardExport::Format::Markdown,
+                                       gildmere::kSiteAddress);
+        for (const std::string& name : names) {
+            ++record.number;
+            evenings.beginEvening(name, "2026-12-13");
+            evenings.add(record, rolled);
+            evenings.endEvening();
+        }
+        std::cout << evenings.text() << std::flush;
+        return std::cout ? 0 : 1;
+    }
     for (const std::string& name : names) {
         ++record.number;
         record.name = name;

@@ -76,7 +76,8 @@ def main():
         check(abs(summed - hoard["total_value"]) < 0.005,
               f"hoard {number}: the CSV adds up to {summed}, the JSON says {hoard['total_value']}")
 
-    # Markdown: a heading per hoard, its counts, its lines, its worth, its link.
+    # Markdown: a heading per hoard, the coin kinds it holds, its counts, its
+    # lines (one list mark each), its worth, its link.
     xml = subprocess.run([cmark, "-t", "xml"], input=roll(program, "--markdown").encode(),
                          capture_output=True, check=True, timeout=60).stdout
     document = ET.fromstring(xml)
@@ -90,14 +91,15 @@ def main():
         check(text_of(section[0]) == f"Hoard {number}: type {hoard['type']}",
               f"heading {text_of(section[0])!r}")
         counts = [text_of(item) for item in section[1].findall("c:item", NS)]
-        want = [f"{name}: {hoard[key]}" for name, key, _ in COINS] + [
+        want = [f"{name}: {hoard[key]}" for name, key, _ in COINS if hoard[key]] + [
             f"Gems: {hoard['gem_count']}", f"Art objects: {hoard['art_count']}",
             f"Magic items: {hoard['magic_items']}"]
         check(counts == want, f"hoard {number}: counts {counts}")
         lines = [text_of(item) for block in section[2:] if block.tag.endswith("list")
                  for item in block.findall("c:item", NS)]
-        check(lines == [g["line"] for g in hoard["gems"]] +
-              [a["line"] for a in hoard["art_objects"]], f"hoard {number}: item lines")
+        check(lines == [g["line"].removeprefix("\u00bb ") for g in hoard["gems"]] +
+              [a["line"].removeprefix("\u00bb ") for a in hoard["art_objects"]],
+              f"hoard {number}: item lines")
         subheadings = [text_of(b) for b in section[1:] if b.tag.endswith("heading")]
         want_sub = ([f"Gems, worth {hoard['gem_value']} gold"] if hoard["gems"] else []) + (
             [f"Art objects, worth {hoard['art_value']} gold"] if hoard["art_objects"] else [])

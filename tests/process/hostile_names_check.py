@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Hoards named as an attacker or a careless paste would name them, in every
 export, opened by the tools a game master opens them with: the Markdown by
-cmark and by pandoc's Markdown reader, the CSV by Python's csv module and by
+cmark and by pandoc's Markdown reader, as hoards' names and as evenings'
+titles, the CSV by Python's csv module and by
 LibreOffice Calc (converted to xlsx and its sheet read), the JSON Lines by
 Python's json. Each name must read as the text it was, less its control
 characters; no export may stop short; no cell may hold a formula.
@@ -54,6 +55,13 @@ NAMES = [
     "",
 ]
 FORMULA_START = "=+-@\t\r"
+MARKDOWN_READERS = {
+    "cmark": ["cmark", "-t", "html"],
+    "pandoc": ["pandoc", "-f", "markdown", "-t", "html", "--wrap=none"],
+}
+# Markup that only a name could bring into the Markdown.
+FOREIGN_TAGS = ("<em>", "<del>", "<sup>", "<sub>", "<code>", "<span", "<script", "<img", "<b>",
+                "<!--", "<blockquote>", "<ol>", "<table>", "math")
 
 
 def plain(name):
@@ -87,11 +95,7 @@ def heading(number, name):
 def check_markdown(program):
     markdown = export(program, "markdown")
     check(not re.search(r"[\x00-\x09\x0b-\x1f\x7f-\x9f]", markdown), "Markdown: a control character")
-    readers = {
-        "cmark": ["cmark", "-t", "html"],
-        "pandoc": ["pandoc", "-f", "markdown", "-t", "html", "--wrap=none"],
-    }
-    for reader, command in readers.items():
+    for reader, command in MARKDOWN_READERS.items():
         if not shutil.which(command[0]):
             print(f"hostile names: {reader} is not installed; its part is skipped")
             continue
@@ -106,11 +110,37 @@ def check_markdown(program):
             check(words(html.unescape(inner)) == heading(number, name),
                   f"{reader}: hoard {number} reads {html.unescape(inner)!r}, not {heading(number, name)!r}")
         # Nothing but the exports' own markup: no emphasis, links, code or raw HTML from a name.
-        for tag in ("<em>", "<del>", "<sup>", "<sub>", "<code>", "<span", "<script", "<img",
-                    "<b>", "<!--", "<blockquote>", "<ol>", "<h1", "<table>", "math"):
+        for tag in FOREIGN_TAGS + ("<h1",):
             check(tag not in out, f"{reader}: the document holds {tag}")
         check(out.count("<a ") == len(NAMES), f"{reader}: links other than the replay links")
         check(out.count("<strong>") == len(NAMES), f"{reader}: strong text other than the worth lines")
+
+
+def check_evenings(program):
+    """Each name as the title of an evening of one hoard worth 13.50 gold."""
+    markdown = export(program, "evenings")
+    check(not re.search(r"[\x00-\x09\x0b-\x1f\x7f-\x9f]", markdown),
+          "evenings: a control character")
+    for reader, command in MARKDOWN_READERS.items():
+        if not shutil.which(command[0]):
+            continue
+        out = subprocess.run(command, input=markdown.encode(), capture_output=True, check=True,
+                             timeout=60).stdout.decode("utf-8")
+        found = re.findall(r"<h1([^>]*)>(.*?)</h1>", out)
+        check(len(found) == len(NAMES), f"{reader}: {len(found)} evenings for {len(NAMES)} titles")
+        for number, (name, (attributes, inner)) in enumerate(zip(NAMES, found), 1):
+            want = words(", ".join(part for part in (plain(name).strip(), "2026-12-13") if part))
+            check(re.fullmatch(r'( id="[^"]*")?', attributes),
+                  f"{reader}: evening {number}'s heading has attributes {attributes!r}")
+            check("<" not in inner, f"{reader}: evening {number}'s heading holds markup: {inner!r}")
+            check(words(html.unescape(inner)) == want,
+                  f"{reader}: evening {number} reads {html.unescape(inner)!r}, not {want!r}")
+        check(len(re.findall(r"<h2", out)) == len(NAMES), f"{reader}: hoards lost among evenings")
+        totals = re.findall(r"<strong>(Evening total:[^<]*)</strong>", out)
+        check(totals == ["Evening total: 13.50 gold in 1 hoard"] * len(NAMES),
+              f"{reader}: evening totals {totals}")
+        for tag in FOREIGN_TAGS:
+            check(tag not in out, f"{reader}: the evenings hold {tag}")
 
 
 def csv_field(name):
@@ -200,6 +230,7 @@ def check_json(program):
 def main():
     program = sys.argv[1]
     check_markdown(program)
+    check_evenings(program)
     check_csv(program)
     check_json(program)
     for failure in failures:

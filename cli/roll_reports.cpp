@@ -175,8 +175,8 @@ private:
 // itself behind.
 class ExportReport : public CollectingReport {
 public:
-    ExportReport(HoardExport::Format format, std::ostream& out)
-        : m_export(format, kSiteAddress), m_out(out)
+    ExportReport(HoardExport::Format format, std::ostream& out, int split)
+        : m_export(format, kSiteAddress, split), m_out(out)
     {
     }
 
@@ -441,11 +441,11 @@ std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRolle
 {
     switch (options.mode) {
     case OutputMode::Json:
-        return std::make_unique<ExportReport>(HoardExport::Format::JsonLines, out);
+        return std::make_unique<ExportReport>(HoardExport::Format::JsonLines, out, options.split);
     case OutputMode::Markdown:
-        return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out);
+        return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out, options.split);
     case OutputMode::Csv:
-        return std::make_unique<ExportReport>(HoardExport::Format::Csv, out);
+        return std::make_unique<ExportReport>(HoardExport::Format::Csv, out, options.split);
     case OutputMode::Stats:
         return std::make_unique<StatsReport>(options, out);
     case OutputMode::Trace:

@@ -400,6 +400,51 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
     }
 }
 
+// --split shares the hoard out in every output but the summary: the first
+// hoard of A among three, whose first share (worked out by hand) gets a
+// third of the coins, 333 copper and 333 gold, the Garnet of 1000 gold and
+// the Talisman of 900: 2236.33 gold.
+TEST(RollCommand, SplitGoesWithEveryOutputButStats)
+{
+    struct Case {
+        Args mode;
+        std::string share; // the first share as the output writes it
+    };
+    const Case cases[] = {
+        {{},
+         "    Share 1, worth 2236.33 gold:\n"
+         "      \u00BB Garnet which is a deep red to violet crystal precious stone worth "
+         "1000 gold.\n"
+         "      \u00BB Talisman worth 900 gold.\n"},
+        {{"--trace"}, "    Share 1, worth 2236.33 gold:\n"},
+        {{"--markdown"},
+         "- Share 1, worth 2236.33 gold:\n"
+         "  - Garnet which is a deep red to violet crystal precious stone worth "
+         "1000 gold.\n"
+         "  - Talisman worth 900 gold.\n"},
+        {{"--csv"},
+         "1,,A,0,share,Share 1,,336.33,\"Coins for each share: 333 copper, 333 "
+         "gold\",https://gildmere.github.io/gildmere/#seed=0&presses=A,33633\r\n"
+         "1,,A,0,share,Share 1,1,1000,\u00BB Garnet which is a deep red to violet "
+         "crystal precious stone worth 1000 gold.,"},
+        {{"--json"},
+         "{\"share\":1,\"value\":2236.33,\"lines\":[\"\u00BB Garnet which is a deep "
+         "red to violet crystal precious stone worth 1000 gold.\",\"\u00BB Talisman "
+         "worth 900 gold.\"]}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.mode));
+        Args args = c.mode;
+        args.emplace_back("A");
+        const auto whole = run(args);
+        args.insert(args.begin(), {"--split", "3"});
+        const auto split = run(args);
+        ASSERT_EQ(split.status, kExitOk) << split.err;
+        EXPECT_NE(split.out.find(c.share), std::string::npos) << split.out;
+        EXPECT_EQ(whole.out.find("Share 1"), std::string::npos) << whole.out;
+    }
+}
+
 TEST(RollCommand, TraceShowsEveryDrawOfTheFirstRollOfA)
 {
     const auto trace = run({"--trace", "A"});

@@ -227,7 +227,8 @@ ParsedCommandLine answered(std::ostream& out, std::ostream& err, const std::stri
 struct GivenOptions {
     std::array<std::string, std::size(kNumberOptions)> numbers;
     std::array<bool, std::size(kModeOptions)> modes{};
-    std::array<bool, std::size(kFlagOptions)> flags{};
+    bool byType = false;
+    bool listTypes = false;
     std::vector<std::string> types;
 };
 
@@ -252,9 +253,9 @@ void describeOptions(CLI::App& app, GivenOptions& given)
         app.add_flag(std::string(option.name), given.modes[i], std::string(option.help))
             ->disable_flag_override();
     }
-    for (std::size_t i = 0; i < std::size(kFlagOptions); ++i) {
-        const FlagOption& option = kFlagOptions[i];
-        app.add_flag(std::string(option.name), given.flags[i], std::string(option.help))
+    for (const auto& [option, target] :
+         {std::pair{kByTypeOption, &given.byType}, std::pair{kTypesOption, &given.listTypes}}) {
+        app.add_flag(std::string(option.name), *target, std::string(option.help))
             ->disable_flag_override();
     }
     app.add_option("TYPES", given.types,
@@ -294,7 +295,7 @@ RollOptions listingOptions(const CLI::App& app, const GivenOptions& given)
         if (given.modes[i])
             fail("--types cannot be used with " + std::string(kModeOptions[i].name) +
                  "; it takes no other option");
-    if (given.flags[0])
+    if (given.byType)
         fail("--types cannot be used with " + std::string(kByTypeOption.name) +
              "; it takes no other option");
     if (!given.types.empty())
@@ -320,7 +321,7 @@ RollOptions optionsFrom(const CLI::App& app, const GivenOptions& given,
     if (chosen.size() > 1)
         fail(std::string(chosen[0]) + " and " + std::string(chosen[1]) +
              " cannot be used together; choose one of " + listed(modeNames(), " and "));
-    if (given.flags[1])
+    if (given.listTypes)
         return listingOptions(app, given);
 
     const auto number = [&](const NumberOption& option, std::size_t index) {
@@ -339,7 +340,7 @@ RollOptions optionsFrom(const CLI::App& app, const GivenOptions& given,
         if (options.mode == OutputMode::Stats)
             fail("--split cannot be used with --stats; it goes with every other output");
     }
-    options.byType = given.flags[0];
+    options.byType = given.byType;
     if (options.byType && options.mode != OutputMode::Stats)
         fail("--by-type goes only with --stats, as in 'gildmere-roll --stats --by-type AHZ'");
     if (given.types.empty())

@@ -92,23 +92,34 @@ def heading(number, name):
     return words(f"Hoard {number}: type A" + (f", {plain(name)}" if plain(name) else ""))
 
 
-def check_markdown(program):
-    markdown = export(program, "markdown")
-    check(not re.search(r"[\x00-\x09\x0b-\x1f\x7f-\x9f]", markdown), "Markdown: a control character")
+def rendered(markdown):
+    """The Markdown as HTML, by each reader that is installed."""
     for reader, command in MARKDOWN_READERS.items():
         if not shutil.which(command[0]):
             print(f"hostile names: {reader} is not installed; its part is skipped")
             continue
-        out = subprocess.run(command, input=markdown.encode(), capture_output=True, check=True,
-                             timeout=60).stdout.decode("utf-8")
-        found = re.findall(r"<h2([^>]*)>(.*?)</h2>", out)
-        check(len(found) == len(NAMES), f"{reader}: {len(found)} headings for {len(NAMES)} hoards")
-        for number, (name, (attributes, inner)) in enumerate(zip(NAMES, found), 1):
-            check(re.fullmatch(r'( id="[^"]*")?', attributes),
-                  f"{reader}: hoard {number}'s heading has attributes {attributes!r}")
-            check("<" not in inner, f"{reader}: hoard {number}'s heading holds markup: {inner!r}")
-            check(words(html.unescape(inner)) == heading(number, name),
-                  f"{reader}: hoard {number} reads {html.unescape(inner)!r}, not {heading(number, name)!r}")
+        yield reader, subprocess.run(command, input=markdown.encode(), capture_output=True,
+                                     check=True, timeout=60).stdout.decode("utf-8")
+
+
+def check_headings(reader, out, level, wants, what):
+    """Each heading of the level holds no markup and reads as the text wanted."""
+    found = re.findall(rf"<h{level}([^>]*)>(.*?)</h{level}>", out)
+    check(len(found) == len(wants), f"{reader}: {len(found)} headings for {len(wants)} {what}s")
+    for number, (want, (attributes, inner)) in enumerate(zip(wants, found), 1):
+        check(re.fullmatch(r'( id="[^"]*")?', attributes),
+              f"{reader}: {what} {number}'s heading has attributes {attributes!r}")
+        check("<" not in inner, f"{reader}: {what} {number}'s heading holds markup: {inner!r}")
+        check(words(html.unescape(inner)) == want,
+              f"{reader}: {what} {number} reads {html.unescape(inner)!r}, not {want!r}")
+
+
+def check_markdown(program):
+    markdown = export(program, "markdown")
+    check(not re.search(r"[\x00-\x09\x0b-\x1f\x7f-\x9f]", markdown), "Markdown: a control character")
+    for reader, out in rendered(markdown):
+        check_headings(reader, out, 2, [heading(n, name) for n, name in enumerate(NAMES, 1)],
+                       "hoard")
         # Nothing but the exports' own markup: no emphasis, links, code or raw HTML from a name.
         for tag in FOREIGN_TAGS + ("<h1",):
             check(tag not in out, f"{reader}: the document holds {tag}")
@@ -121,20 +132,10 @@ def check_evenings(program):
     markdown = export(program, "evenings")
     check(not re.search(r"[\x00-\x09\x0b-\x1f\x7f-\x9f]", markdown),
           "evenings: a control character")
-    for reader, command in MARKDOWN_READERS.items():
-        if not shutil.which(command[0]):
-            continue
-        out = subprocess.run(command, input=markdown.encode(), capture_output=True, check=True,
-                             timeout=60).stdout.decode("utf-8")
-        found = re.findall(r"<h1([^>]*)>(.*?)</h1>", out)
-        check(len(found) == len(NAMES), f"{reader}: {len(found)} evenings for {len(NAMES)} titles")
-        for number, (name, (attributes, inner)) in enumerate(zip(NAMES, found), 1):
-            want = words(", ".join(part for part in (plain(name).strip(), "2026-12-13") if part))
-            check(re.fullmatch(r'( id="[^"]*")?', attributes),
-                  f"{reader}: evening {number}'s heading has attributes {attributes!r}")
-            check("<" not in inner, f"{reader}: evening {number}'s heading holds markup: {inner!r}")
-            check(words(html.unescape(inner)) == want,
-                  f"{reader}: evening {number} reads {html.unescape(inner)!r}, not {want!r}")
+    titles = [words(", ".join(part for part in (plain(name).strip(), "2026-12-13") if part))
+              for name in NAMES]
+    for reader, out in rendered(markdown):
+        check_headings(reader, out, 1, titles, "evening")
         check(len(re.findall(r"<h2", out)) == len(NAMES), f"{reader}: hoards lost among evenings")
         totals = re.findall(r"<strong>(Evening total:[^<]*)</strong>", out)
         check(totals == ["Evening total: 13.50 gold in 1 hoard"] * len(NAMES),

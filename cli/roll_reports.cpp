@@ -76,8 +76,8 @@ public:
 protected:
     void writeHeader()
     {
-        // A seed taken at random is shown once, before the first roll: the
-        // rolls are its, one after another.
+        // A seed from the system is named once, before the first roll: every
+        // roll after goes on from it.
         if (m_record.number == 1 && m_randomSeed)
             m_out << "Random seed " << m_record.seed << ": --seed " << m_record.seed
                   << " rolls these hoards again.\n\n";
@@ -268,8 +268,8 @@ constexpr Figure kValueFigures[] = {
     {"Whole hoard", &Summary::hoardValue},
 };
 
-// Mean, least and greatest of `figure` as the summary shows them: counts
-// whole apart from the mean, values in gold to two decimals.
+// Mean, least and greatest of `spread` over the summary's rolls, as shown:
+// counts whole apart from the mean, values in gold to two decimals.
 std::array<std::string, 3> spreadTexts(const Summary& summary, const Spread& spread, bool inGold)
 {
     char buffer[32];

@@ -2,13 +2,46 @@
 
 #include <exception>
 #include <ostream>
+#include <random>
+#include <stdexcept>
 
 #include "cli/roll_options.h"
 #include "cli/roll_reports.h"
+#include "cli/type_listing.h"
 #include "engine/range_error.h"
 #include "roll/treasure_roller.h"
 
 namespace gildmere::cli {
+
+std::uint32_t SystemSeed()
+{
+    // Named sources, so that neither falls back to a fixed sequence: mingw's
+    // default does where rand_s is missing, and the processor's own random
+    // instruction, which the default prefers elsewhere, is stuck on some.
+#ifdef _WIN32
+    std::random_device device("rand_s");
+#else
+    std::random_device device("/dev/urandom");
+#endif
+    const std::uint32_t seed = device();
+    if (device() == seed)
+        throw std::runtime_error("it gave the same number twice");
+    return seed;
+}
+
+namespace {
+
+std::uint32_t randomSeed(SeedSource seeds)
+{
+    try {
+        return seeds();
+    } catch (const std::exception& error) {
+        throw std::runtime_error("--seed random: no seed from the system's random source (" +
+                                 std::string(error.what()) + ")");
+    }
+}
+
+} // namespace
 
 int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 {
@@ -16,7 +49,7 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
 }
 
 int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-            const TreasureTypeRows& table)
+            const TreasureTypeRows& table, SeedSource seeds)
 {
     std::uint64_t number = 0;
     char letter = ' ';
@@ -24,24 +57,30 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
         const ParsedCommandLine command = parseRollOptions(args, out, err);
         if (!command.options)
             return command.exitStatus;
-        const RollOptions& options = *command.options;
+        RollOptions options = *command.options;
 
-        TreasureRoller roller(options.seed, table);
-        const auto report = makeReport(options, roller, out);
-        try {
-            for (std::uint64_t pass = 0; pass < options.count && out; ++pass) {
-                for (const char typeLetter : options.sequence) {
-                    letter = typeLetter;
-                    report->beginRoll(++number, letter, roller.random().state());
-                    roller.Roll(letter, *report);
-                    report->endRoll();
+        if (options.listTypes) {
+            out << TypeListing(table);
+        } else {
+            if (options.randomSeed)
+                options.seed = randomSeed(seeds);
+            TreasureRoller roller(options.seed, table);
+            const auto report = makeReport(options, roller, out);
+            try {
+                for (std::uint64_t pass = 0; pass < options.count && out; ++pass) {
+                    for (const char typeLetter : options.sequence) {
+                        letter = typeLetter;
+                        report->beginRoll(++number, letter, roller.random().state());
+                        roller.Roll(letter, *report);
+                        report->endRoll();
+                    }
                 }
+                if (out)
+                    report->finish();
+            } catch (...) {
+                report->rollFailed();
+                throw;
             }
-            if (out)
-                report->finish();
-        } catch (...) {
-            report->rollFailed();
-            throw;
         }
         out.flush();
         if (!out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -10,15 +11,22 @@ namespace gildmere::cli {
 
 // Exit statuses of gildmere-roll.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1; // a roll or the output failed part-way
+inline constexpr int kExitFailed = 1; // a roll, the output or --seed random failed
 inline constexpr int kExitUsage = 2;  // a bad command line: nothing was rolled or printed
+
+// Where --seed random takes its seed; throws when there is none to take.
+using SeedSource = std::uint32_t (*)();
+
+// A seed from the operating system's random source.
+std::uint32_t SystemSeed();
 
 // Runs gildmere-roll with `args`, the command line without the program name.
 // Rolls, help and version go to `out`; every error is one line on `err`.
 int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
-// The same, rolling by `table`; tests hand in a broken one.
+// The same, rolling by `table` and taking a random seed from `seeds`; tests
+// hand in a broken table or a seed of their own.
 int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-            const TreasureTypeRows& table);
+            const TreasureTypeRows& table, SeedSource seeds = SystemSeed);
 
 } // namespace gildmere::cli

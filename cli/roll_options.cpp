@@ -35,9 +35,16 @@ struct NumberOption {
     // The help is `helpBefore`, the range, then `helpAfter`.
     std::string_view helpBefore;
     std::string_view helpAfter;
+    // A word taken in place of a number, if any.
+    std::string_view word = {};
 };
-constexpr NumberOption kSeedOption{"--seed", 0, UINT32_MAX, "Start the random state at N, ",
-                                   " (default 0,\nas the window starts)"};
+constexpr NumberOption kSeedOption{"--seed",
+                                   0,
+                                   UINT32_MAX,
+                                   "Start the random state at N, ",
+                                   " (default 0,\nas the window starts), or with 'random' at a "
+                                   "seed from\nthe system, which the output shows",
+                                   "random"};
 constexpr NumberOption kCountOption{"--count", 1, kMaxCount,
                                     "Roll the whole sequence of TYPES N times, ", "\n(default 1)"};
 constexpr NumberOption kSplitOption{
@@ -60,6 +67,17 @@ constexpr ModeOption kModeOptions[] = {
     {"--trace", OutputMode::Trace,
      "Print each roll with every chance test and die, then the\nhoard"},
 };
+
+// The flags that are no output of their own.
+struct FlagOption {
+    std::string_view name;
+    std::string_view help;
+};
+constexpr FlagOption kByTypeOption{"--by-type", "With --stats: one summary per type, side by side"};
+constexpr FlagOption kTypesOption{"--types",
+                                  "List what each type A to Z holds: the chance and dice of\n"
+                                  "each part of a hoard, and its magic items; takes no TYPES"};
+constexpr FlagOption kFlagOptions[] = {kByTypeOption, kTypesOption};
 
 // "a, b, c and d"
 template <typename Names>
@@ -89,7 +107,10 @@ std::string rangeText(const NumberOption& option)
 
 std::string expectedNumber(const NumberOption& option)
 {
-    return "a whole number from " + rangeText(option);
+    std::string text = "a whole number from " + rangeText(option);
+    if (!option.word.empty())
+        text += " or '" + std::string(option.word) + "'";
+    return text;
 }
 
 std::uint64_t parseNumber(const NumberOption& option, const std::string& text)
@@ -136,6 +157,8 @@ std::string unknownOption(std::string_view option)
         names.push_back(number.name);
     for (const ModeOption& mode : kModeOptions)
         names.push_back(mode.name);
+    for (const FlagOption& flag : kFlagOptions)
+        names.push_back(flag.name);
     names.push_back("--help");
     names.push_back("--version");
     return "unknown option " + quotedValue(option) + "; the options are " + listed(names, " and ");
@@ -175,6 +198,8 @@ std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
                 return name + " needs a value: " + expectedNumber(number);
         }
         std::vector<std::string_view> flags = modeNames();
+        for (const FlagOption& flag : kFlagOptions)
+            flags.push_back(flag.name);
         flags.push_back("--help");
         flags.push_back("--version");
         for (const std::string_view name : flags) {
@@ -202,6 +227,8 @@ ParsedCommandLine answered(std::ostream& out, std::ostream& err, const std::stri
 struct GivenOptions {
     std::array<std::string, std::size(kNumberOptions)> numbers;
     std::array<bool, std::size(kModeOptions)> modes{};
+    bool byType = false;
+    bool listTypes = false;
     std::vector<std::string> types;
 };
 
@@ -219,11 +246,16 @@ void describeOptions(CLI::App& app, GivenOptions& given)
         app.add_option(std::string(option.name), given.numbers[i],
                        std::string(option.helpBefore) + rangeText(option) +
                            std::string(option.helpAfter))
-            ->type_name("N");
+            ->type_name(option.word.empty() ? "N" : "N|" + std::string(option.word));
     }
     for (std::size_t i = 0; i < std::size(kModeOptions); ++i) {
         const ModeOption& option = kModeOptions[i];
         app.add_flag(std::string(option.name), given.modes[i], std::string(option.help))
+            ->disable_flag_override();
+    }
+    for (const auto& [option, target] :
+         {std::pair{kByTypeOption, &given.byType}, std::pair{kTypesOption, &given.listTypes}}) {
+        app.add_flag(std::string(option.name), *target, std::string(option.help))
             ->disable_flag_override();
     }
     app.add_option("TYPES", given.types,
@@ -233,16 +265,44 @@ void describeOptions(CLI::App& app, GivenOptions& given)
         ->required();
     app.footer("Without " + listed(modeNames(), " or ") +
                " each roll is printed\n"
-               "as text; these five exclude each other. --split goes with the text and\n"
-               "--trace. Every hoard carries its worth in gold and a link that rolls it\n"
-               "again on the Gildmere page.\n"
-               "Exit status: 0 done, 1 a roll or the output failed, 2 bad command line.\n\n"
+               "as text; these five exclude each other. --split goes with all of them but\n"
+               "--stats, and --by-type only with --stats. --seed random shows its seed\n"
+               "first in the text and the trace, in the summary's first line, and as\n"
+               "each hoard's seed in the JSON, the CSV and the Markdown's links. Every\n"
+               "hoard carries its worth in gold and a link that rolls it again on the\n"
+               "Gildmere page.\n"
+               "Exit status: 0 done, 1 a roll, the output or --seed random failed, 2 bad\n"
+               "command line.\n\n"
                "Examples:\n"
                "  gildmere-roll A                  the first hoard of type A\n"
                "  gildmere-roll AAZ                two hoards of type A, then one of Z\n"
+               "  gildmere-roll --seed random A    a hoard of type A from a fresh seed\n"
                "  gildmere-roll --seed 7 --json H  a hoard of type H as JSON\n"
                "  gildmere-roll --split 4 H        a hoard of type H shared among four\n"
-               "  gildmere-roll --stats --count 100000 H\n");
+               "  gildmere-roll --types            what each type holds\n"
+               "  gildmere-roll --stats --count 100000 H\n"
+               "  gildmere-roll --stats --by-type --count 1000 AHZ\n");
+}
+
+// --types lists the table: it stands alone.
+RollOptions listingOptions(const CLI::App& app, const GivenOptions& given)
+{
+    for (const NumberOption& option : kNumberOptions)
+        if (app.count(std::string(option.name)) > 0)
+            fail("--types cannot be used with " + std::string(option.name) +
+                 "; it takes no other option");
+    for (std::size_t i = 0; i < std::size(kModeOptions); ++i)
+        if (given.modes[i])
+            fail("--types cannot be used with " + std::string(kModeOptions[i].name) +
+                 "; it takes no other option");
+    if (given.byType)
+        fail("--types cannot be used with " + std::string(kByTypeOption.name) +
+             "; it takes no other option");
+    if (!given.types.empty())
+        fail("--types takes no treasure types; it lists them all");
+    RollOptions options;
+    options.listTypes = true;
+    return options;
 }
 
 // The options CLI11 placed, checked as one: the output modes exclude each
@@ -261,20 +321,28 @@ RollOptions optionsFrom(const CLI::App& app, const GivenOptions& given,
     if (chosen.size() > 1)
         fail(std::string(chosen[0]) + " and " + std::string(chosen[1]) +
              " cannot be used together; choose one of " + listed(modeNames(), " and "));
+    if (given.listTypes)
+        return listingOptions(app, given);
 
     const auto number = [&](const NumberOption& option, std::size_t index) {
         return parseNumber(option, given.numbers[index]);
     };
-    if (app.count("--seed") > 0)
-        options.seed = static_cast<std::uint32_t>(number(kSeedOption, 0));
+    if (app.count("--seed") > 0) {
+        if (given.numbers[0] == kSeedOption.word)
+            options.randomSeed = true;
+        else
+            options.seed = static_cast<std::uint32_t>(number(kSeedOption, 0));
+    }
     if (app.count("--count") > 0)
         options.count = number(kCountOption, 1);
     if (app.count("--split") > 0) {
         options.split = static_cast<int>(number(kSplitOption, 2));
-        if (!chosen.empty() && options.mode != OutputMode::Trace)
-            fail("--split cannot be used with " + std::string(chosen[0]) +
-                 "; it goes with the text output and --trace");
+        if (options.mode == OutputMode::Stats)
+            fail("--split cannot be used with --stats; it goes with every other output");
     }
+    options.byType = given.byType;
+    if (options.byType && options.mode != OutputMode::Stats)
+        fail("--by-type goes only with --stats, as in 'gildmere-roll --stats --by-type AHZ'");
     if (given.types.empty())
         fail("no treasure types given; expected one or more capital letters A to Z, " +
              std::string(kLetterExample));

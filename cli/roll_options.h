@@ -18,10 +18,13 @@ inline constexpr std::size_t kMaxArgumentLength = 1000;
 
 struct RollOptions {
     std::uint32_t seed = 0;
+    bool randomSeed = false; // --seed random: `seed` is to be taken from the system
     std::uint64_t count = 1;
     OutputMode mode = OutputMode::Text;
-    int split = 0;        // share each hoard out among this many, or 0
-    std::string sequence; // the letters of every TYPES argument, in order
+    int split = 0;          // share each hoard out among this many, or 0
+    std::string sequence;   // the letters of every TYPES argument, in order
+    bool byType = false;    // --stats: one summary per letter
+    bool listTypes = false; // --types: list the table and roll nothing
 };
 
 // What the command line asks for: rolls by `options`, or else the end of the

@@ -62,7 +62,10 @@ private:
 // window's gem and art lines.
 class TextReport : public CollectingReport {
 public:
-    TextReport(std::ostream& out, int split) : m_out(out), m_split(split) {}
+    TextReport(std::ostream& out, const RollOptions& options)
+        : m_out(out), m_split(options.split), m_randomSeed(options.randomSeed)
+    {
+    }
 
     void endRoll() override
     {
@@ -73,6 +76,11 @@ public:
 protected:
     void writeHeader()
     {
+        // A seed from the system is named once, before the first roll: every
+        // roll after goes on from it.
+        if (m_record.number == 1 && m_randomSeed)
+            m_out << "Random seed " << m_record.seed << ": --seed " << m_record.seed
+                  << " rolls these hoards again.\n\n";
         if (m_record.number > 1)
             m_out << '\n';
         m_out << "Roll " << numberText(m_record.number) << ": type " << m_record.letter << '\n';
@@ -119,14 +127,15 @@ protected:
 
 private:
     int m_split;
+    bool m_randomSeed;
     HoardText m_text;
 };
 
 // The text report with every chance test and die written as it happens.
 class TraceReport : public TextReport {
 public:
-    TraceReport(TreasureRoller& roller, std::ostream& out, int split)
-        : TextReport(out, split), m_roller(roller), m_dice(m_draws, "    ")
+    TraceReport(TreasureRoller& roller, std::ostream& out, const RollOptions& options)
+        : TextReport(out, options), m_roller(roller), m_dice(m_draws, "    ")
     {
         roller.setTrace(&m_dice);
     }
@@ -166,8 +175,8 @@ private:
 // itself behind.
 class ExportReport : public CollectingReport {
 public:
-    ExportReport(HoardExport::Format format, std::ostream& out)
-        : m_export(format, kSiteAddress), m_out(out)
+    ExportReport(HoardExport::Format format, std::ostream& out, int split)
+        : m_export(format, kSiteAddress, split), m_out(out)
     {
     }
 
@@ -208,11 +217,79 @@ struct Spread {
     }
 };
 
-// Sums as the rolls go and prints once at the end. It runs for a million
-// hoards at a time, so nothing here allocates or copies per line.
+// The figures of a summary over some rolls.
+struct Summary {
+    std::uint64_t rolls = 0;
+    std::uint64_t magic = 0;
+    Spread copper, silver, gold, platinum, gemCount, artCount;
+    // In copper pieces, so every sum stays whole.
+    Spread coinValue, gemValue, artValue, hoardValue;
+
+    // `gems` and `art` are the worth of the hoard's gems and art objects in gold.
+    void add(const Hoard& hoard, std::int64_t gems, std::int64_t art)
+    {
+        ++rolls;
+        copper.add(hoard.Copper);
+        silver.add(hoard.Silver);
+        gold.add(hoard.Gold);
+        platinum.add(hoard.Platinum);
+        gemCount.add(hoard.GemCount);
+        artCount.add(hoard.ArtCount);
+        if (hoard.HasMagicItems)
+            ++magic;
+        const std::int64_t coins = CoinsInCopper(hoard);
+        coinValue.add(coins);
+        gemValue.add(100 * gems);
+        artValue.add(100 * art);
+        hoardValue.add(coins + 100 * (gems + art));
+    }
+
+    double percentWithMagic() const
+    {
+        return 100.0 * static_cast<double>(magic) / static_cast<double>(rolls);
+    }
+};
+
+// One figure of a summary: its label and where it is kept.
+struct Figure {
+    std::string_view label;
+    Spread Summary::*spread;
+};
+constexpr Figure kCountFigures[] = {
+    {"Copper", &Summary::copper}, {"Silver", &Summary::silver},
+    {"Gold", &Summary::gold},     {"Platinum", &Summary::platinum},
+    {"Gems", &Summary::gemCount}, {"Art objects", &Summary::artCount},
+};
+// These in copper pieces, shown in gold.
+constexpr Figure kValueFigures[] = {
+    {"Coins", &Summary::coinValue},
+    {"Gems", &Summary::gemValue},
+    {"Art objects", &Summary::artValue},
+    {"Whole hoard", &Summary::hoardValue},
+};
+
+// Mean, least and greatest of `spread` over the summary's rolls, as shown:
+// counts whole apart from the mean, values in gold to two decimals.
+std::array<std::string, 3> spreadTexts(const Summary& summary, const Spread& spread, bool inGold)
+{
+    char buffer[32];
+    const double mean = static_cast<double>(spread.sum) / static_cast<double>(summary.rolls);
+    if (!inGold)
+        return {std::string(fixed2(mean, buffer)), numberText(spread.min), numberText(spread.max)};
+    return {std::string(fixed2(mean / 100.0, buffer)),
+            std::string(fixed2(static_cast<double>(spread.min) / 100.0, buffer)),
+            std::string(fixed2(static_cast<double>(spread.max) / 100.0, buffer))};
+}
+
+// Sums as the rolls go and prints once at the end: over all rolls, or with
+// --by-type over each letter's. It runs for a million hoards at a time, so
+// nothing here allocates or copies per line.
 class StatsReport : public RollReport {
 public:
-    StatsReport(const RollOptions& options, std::ostream& out) : m_options(options), m_out(out) {}
+    StatsReport(const RollOptions& options, std::ostream& out)
+        : m_options(options), m_out(out), m_current(&m_summaries[0])
+    {
+    }
 
     void removeAllLines(LineList list) override
     {
@@ -220,56 +297,21 @@ public:
     }
     void appendGem(const Gem& gem) override { m_gems += gem.Value; }
     void appendArtObject(const ArtObject& artObject) override { m_art += artObject.Value; }
-    void showHoard(const Hoard& hoard) override
-    {
-        ++m_rolls;
-        m_copper.add(hoard.Copper);
-        m_silver.add(hoard.Silver);
-        m_gold.add(hoard.Gold);
-        m_platinum.add(hoard.Platinum);
-        m_gemCount.add(hoard.GemCount);
-        m_artCount.add(hoard.ArtCount);
-        if (hoard.HasMagicItems)
-            ++m_magic;
-        // In copper pieces, so every sum stays whole.
-        const std::int64_t coins = CoinsInCopper(hoard);
-        m_coinValue.add(coins);
-        m_gemValue.add(100 * m_gems);
-        m_artValue.add(100 * m_art);
-        m_hoardValue.add(coins + 100 * (m_gems + m_art));
-    }
+    void showHoard(const Hoard& hoard) override { m_current->add(hoard, m_gems, m_art); }
 
-    void beginRoll(std::uint64_t, char, std::uint32_t) override {}
+    void beginRoll(std::uint64_t, char letter, std::uint32_t) override
+    {
+        if (m_options.byType)
+            m_current = &m_summaries[static_cast<std::size_t>(letter - 'A')];
+    }
     void endRoll() override {}
 
     void finish() override
     {
-        constexpr std::size_t kShownLetters = 40;
-        const std::string& sequence = m_options.sequence;
-        m_out << "Summary of " << numberText(m_rolls) << (m_rolls == 1 ? " roll: " : " rolls: ")
-              << (sequence.size() == 1 ? "type " : "types ")
-              << std::string_view(sequence).substr(0, kShownLetters)
-              << (sequence.size() > kShownLetters ? "..." : "") << ", "
-              << numberText(m_options.count) << (m_options.count == 1 ? " time" : " times")
-              << ", seed " << numberText(m_options.seed) << "\n\n";
-
-        writeColumns("Per hoard");
-        writeCountRow("Copper", m_copper);
-        writeCountRow("Silver", m_silver);
-        writeCountRow("Gold", m_gold);
-        writeCountRow("Platinum", m_platinum);
-        writeCountRow("Gems", m_gemCount);
-        writeCountRow("Art objects", m_artCount);
-        char buffer[32];
-        writeLabel(m_out, "", "Magic items", kLabelWidth);
-        m_out << fixed2(100.0 * static_cast<double>(m_magic) / static_cast<double>(m_rolls), buffer)
-              << "% of hoards (" << numberText(m_magic) << " of " << numberText(m_rolls) << ")\n\n";
-
-        writeColumns("Value in gold");
-        writeValueRow("Coins", m_coinValue);
-        writeValueRow("Gems", m_gemValue);
-        writeValueRow("Art objects", m_artValue);
-        writeValueRow("Whole hoard", m_hoardValue);
+        if (m_options.byType)
+            writeByType();
+        else
+            writeSummary(m_summaries[0]);
         m_out << "\nCoins count 1 platinum as 5 gold, 10 silver as 1 gold and 100 copper as 1 "
                  "gold.\n";
     }
@@ -277,6 +319,39 @@ public:
 private:
     static constexpr std::size_t kLabelWidth = 14;
     static constexpr std::size_t kColumnWidth = 11;
+    // By type: "Art objects mean" and a blank, then as many letters' columns
+    // as fit 80.
+    static constexpr std::size_t kTypeLabelWidth = 17;
+    static constexpr std::size_t kTypeColumns = 5;
+
+    void writeTitle(std::string_view title, std::uint64_t rolls)
+    {
+        constexpr std::size_t kShownLetters = 40;
+        const std::string& sequence = m_options.sequence;
+        m_out << title << numberText(rolls) << (rolls == 1 ? " roll: " : " rolls: ")
+              << (sequence.size() == 1 ? "type " : "types ")
+              << std::string_view(sequence).substr(0, kShownLetters)
+              << (sequence.size() > kShownLetters ? "..." : "") << ", "
+              << numberText(m_options.count) << (m_options.count == 1 ? " time" : " times")
+              << ", seed " << numberText(m_options.seed)
+              << (m_options.randomSeed ? " (random)" : "") << "\n\n";
+    }
+
+    void writeSummary(const Summary& summary)
+    {
+        writeTitle("Summary of ", summary.rolls);
+        writeColumns("Per hoard");
+        for (const Figure& figure : kCountFigures)
+            writeSpreadRow(figure.label, spreadTexts(summary, summary.*figure.spread, false));
+        char buffer[32];
+        writeLabel(m_out, "", "Magic items", kLabelWidth);
+        m_out << fixed2(summary.percentWithMagic(), buffer) << "% of hoards ("
+              << numberText(summary.magic) << " of " << numberText(summary.rolls) << ")\n\n";
+
+        writeColumns("Value in gold");
+        for (const Figure& figure : kValueFigures)
+            writeSpreadRow(figure.label, spreadTexts(summary, summary.*figure.spread, true));
+    }
 
     void writeColumns(std::string_view title)
     {
@@ -287,41 +362,76 @@ private:
         m_out << '\n';
     }
 
-    double mean(const Spread& spread) const
+    void writeSpreadRow(std::string_view label, const std::array<std::string, 3>& texts)
     {
-        return static_cast<double>(spread.sum) / static_cast<double>(m_rolls);
-    }
-
-    void writeCountRow(std::string_view label, const Spread& spread)
-    {
-        char buffer[32];
         writeLabel(m_out, "", label, kLabelWidth);
-        writeRight(m_out, fixed2(mean(spread), buffer), kColumnWidth);
-        writeRight(m_out, numberText(spread.min), kColumnWidth);
-        writeRight(m_out, numberText(spread.max), kColumnWidth);
+        for (const std::string& text : texts)
+            writeRight(m_out, text, kColumnWidth);
         m_out << '\n';
     }
 
-    // `spread` is in copper pieces.
-    void writeValueRow(std::string_view label, const Spread& spread)
+    // The summaries of the letters side by side, in the order first given,
+    // the rows the figures of one summary.
+    void writeByType()
     {
-        char buffer[32];
-        writeLabel(m_out, "", label, kLabelWidth);
-        writeRight(m_out, fixed2(mean(spread) / 100.0, buffer), kColumnWidth);
-        writeRight(m_out, fixed2(static_cast<double>(spread.min) / 100.0, buffer), kColumnWidth);
-        writeRight(m_out, fixed2(static_cast<double>(spread.max) / 100.0, buffer), kColumnWidth);
-        m_out << '\n';
+        std::string letters;
+        std::uint64_t rolls = 0;
+        for (const char letter : m_options.sequence) {
+            if (letters.find(letter) == std::string::npos) {
+                letters += letter;
+                rolls += summaryOf(letter).rolls;
+            }
+        }
+        writeTitle("Summary by type of ", rolls);
+        for (std::size_t first = 0; first < letters.size(); first += kTypeColumns) {
+            if (first > 0)
+                m_out << '\n';
+            writeTypeBlock(std::string_view(letters).substr(first, kTypeColumns));
+        }
     }
+
+    void writeTypeBlock(std::string_view letters)
+    {
+        // A row: its label, then the text of each letter's column.
+        const auto row = [&](std::string_view label, auto&& text) {
+            writeLabel(m_out, "", label, kTypeLabelWidth);
+            for (const char letter : letters)
+                writeRight(m_out, text(letter, summaryOf(letter)), kColumnWidth);
+            m_out << '\n';
+        };
+        const auto spreadRows = [&](const Figure& figure, bool inGold) {
+            static constexpr std::string_view kStatistics[] = {"mean", "min", "max"};
+            for (std::size_t i = 0; i < std::size(kStatistics); ++i)
+                row(std::string(figure.label) + " " + std::string(kStatistics[i]),
+                    [&](char, const Summary& summary) {
+                        return spreadTexts(summary, summary.*figure.spread, inGold)[i];
+                    });
+        };
+
+        row("Type", [](char letter, const Summary&) { return std::string(1, letter); });
+        row("Rolls", [](char, const Summary& summary) { return numberText(summary.rolls); });
+        m_out << "\nPer hoard\n";
+        for (const Figure& figure : kCountFigures)
+            spreadRows(figure, false);
+        row("Magic items %", [](char, const Summary& summary) {
+            char buffer[32];
+            return std::string(fixed2(summary.percentWithMagic(), buffer));
+        });
+        m_out << "\nValue in gold\n";
+        for (const Figure& figure : kValueFigures)
+            spreadRows(figure, true);
+    }
+
+    Summary& summaryOf(char letter) { return m_summaries[static_cast<std::size_t>(letter - 'A')]; }
 
     const RollOptions& m_options;
     std::ostream& m_out;
     // The worth of the roll in progress, in gold.
     std::int64_t m_gems = 0;
     std::int64_t m_art = 0;
-    std::uint64_t m_rolls = 0;
-    std::uint64_t m_magic = 0;
-    Spread m_copper, m_silver, m_gold, m_platinum, m_gemCount, m_artCount;
-    Spread m_coinValue, m_gemValue, m_artValue, m_hoardValue;
+    // One per letter with --by-type; else all rolls count in the first.
+    std::array<Summary, 26> m_summaries;
+    Summary* m_current;
 };
 
 } // namespace
@@ -331,19 +441,19 @@ std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRolle
 {
     switch (options.mode) {
     case OutputMode::Json:
-        return std::make_unique<ExportReport>(HoardExport::Format::JsonLines, out);
+        return std::make_unique<ExportReport>(HoardExport::Format::JsonLines, out, options.split);
     case OutputMode::Markdown:
-        return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out);
+        return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out, options.split);
     case OutputMode::Csv:
-        return std::make_unique<ExportReport>(HoardExport::Format::Csv, out);
+        return std::make_unique<ExportReport>(HoardExport::Format::Csv, out, options.split);
     case OutputMode::Stats:
         return std::make_unique<StatsReport>(options, out);
     case OutputMode::Trace:
-        return std::make_unique<TraceReport>(roller, out, options.split);
+        return std::make_unique<TraceReport>(roller, out, options);
     case OutputMode::Text:
         break;
     }
-    return std::make_unique<TextReport>(out, options.split);
+    return std::make_unique<TextReport>(out, options);
 }
 
 } // namespace gildmere::cli

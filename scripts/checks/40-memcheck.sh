@@ -5,7 +5,8 @@
 #     Close (tests/valgrind/window_driver.cpp, the program's own start-up
 #     with the presses added);
 #   - gildmere-roll over 1040 rolls of every letter as text, fewer as JSON,
-#     summary and trace, and one bad command line.
+#     summary (over all and by type, from a random seed), trace, CSV shared
+#     out and the types' listing, and one bad command line.
 # Any memory error or definite leak fails the run, as does a wrong exit
 # status. tests/valgrind/*.supp holds the third-party reports we accept.
 # Logs are left in build/rel2-memcheck/memcheck/.
@@ -65,6 +66,9 @@ memcheck roll-text 0 "$roll" --count 40 "$letters"
 memcheck roll-json 0 "$roll" --json --count 4 "$letters"
 memcheck roll-stats 0 "$roll" --stats --count 10 "$letters"
 memcheck roll-trace 0 "$roll" --trace --seed 7 "$letters"
+memcheck roll-by-type 0 "$roll" --stats --by-type --seed random --count 10 "$letters"
+memcheck roll-split-csv 0 "$roll" --csv --split 5 --count 2 "$letters"
+memcheck roll-types 0 "$roll" --types
 memcheck roll-bad-seed 2 "$roll" --seed 12x A
 
 passed

@@ -3,7 +3,8 @@
 # directory and asks bash, zsh and fish, each finding the completion where
 # the install put it, how they complete a few command lines: options by
 # their first letters, one output mode at most, nothing after a value-taking
-# option, the treasure types where the types go.
+# option but --seed's word random, --by-type only with --stats, --types on
+# its own, the treasure types where the types go.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "$0")/../lib/common.sh"
@@ -59,11 +60,15 @@ expect() { # shell, command line, what it offers, what it should offer
 }
 expect bash "gildmere-roll --s" "$(bash_offers gildmere-roll --s)" "--seed --split --stats "
 expect bash "gildmere-roll -" "$(bash_offers gildmere-roll -)" \
-    "--count --csv --help --json --markdown --seed --split --stats --trace --version "
+    "--by-type --count --csv --help --json --markdown --seed --split --stats --trace --types --version "
 expect bash "gildmere-roll --json --" "$(bash_offers gildmere-roll --json --)" \
     "--count --help --seed --split --version "
 expect bash "gildmere-roll --seed 7 --" "$(bash_offers gildmere-roll --seed 7 --)" \
-    "--count --csv --help --json --markdown --split --stats --trace --version "
+    "--by-type --count --csv --help --json --markdown --split --stats --trace --version "
+expect bash "gildmere-roll --stats --" "$(bash_offers gildmere-roll --stats --)" \
+    "--by-type --count --help --seed --version "
+expect bash "gildmere-roll --seed " "$(bash_offers gildmere-roll --seed '')" "random "
+expect bash "gildmere-roll --types " "$(bash_offers gildmere-roll --types '')" " "
 expect bash "gildmere-roll --count " "$(bash_offers gildmere-roll --count '')" " "
 expect bash "gildmere-roll --help " "$(bash_offers gildmere-roll --help '')" " "
 expect bash "gildmere-roll " "$(bash_offers gildmere-roll '')" "$letters"
@@ -72,6 +77,11 @@ echo "   bash"
 expect fish "gildmere-roll --s" "$(fish_offers 'gildmere-roll --s')" "--seed --split --stats "
 expect fish "gildmere-roll --json --" "$(fish_offers 'gildmere-roll --json --')" \
     "--count --help --seed --split --version "
+expect fish "gildmere-roll --stats --" "$(fish_offers 'gildmere-roll --stats --')" \
+    "--by-type --count --help --seed --version "
+expect fish "gildmere-roll --seed " "$(fish_offers 'gildmere-roll --seed ')" "random "
+expect fish "gildmere-roll -" "$(fish_offers 'gildmere-roll -')" \
+    "--by-type --count --csv --help --json --markdown --seed --split --stats --trace --types --version -h "
 expect fish "gildmere-roll " "$(fish_offers 'gildmere-roll ')" "$letters"
 echo "   fish"
 

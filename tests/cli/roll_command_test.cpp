@@ -14,40 +14,16 @@
 #include "cli/roll_reports.h"
 #include "engine/treasure_type_table.h"
 #include "roll/treasure_roller.h"
+#include "tests/cli/roll_run.h"
 #include "tests/support/broken_table.h"
 
 namespace gildmere::cli {
 namespace {
 
-using Args = std::vector<std::string>;
 using nlohmann::json;
-
-struct RollRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-template <typename... Table>
-RollRun run(const Args& args, const Table&... table)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    RollRun result;
-    result.status = runRoll(args, out, err, table...);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing::Args;
+using testing::linesOf;
+using testing::run;
 
 // One error line: ends in a line break and holds no other.
 void expectOneLine(const std::string& text)
@@ -85,7 +61,7 @@ const char* const kFirstRollOfAAsText = R"(Roll 1: type A
 
 TEST(RollCommand, FirstRollOfAAsText)
 {
-    const RollRun result = run({"A"});
+    const auto result = run({"A"});
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_EQ(result.out, kFirstRollOfAAsText);
     EXPECT_EQ(result.err, "");
@@ -128,7 +104,7 @@ TEST(RollCommand, FirstRollOfAAsJson)
         "hoard": 1, "has_magic_items": false
     })");
 
-    const RollRun result = run({"--json", "A"});
+    const auto result = run({"--json", "A"});
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_EQ(result.err, "");
     ASSERT_EQ(linesOf(result.out).size(), 1u);
@@ -158,8 +134,8 @@ TEST(RollCommand, JsonShowsTheLinesOfTheTextInEveryHoard)
     const Args rolls = {"--seed", "2718", "--count", "40", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
     Args jsonArgs = rolls;
     jsonArgs.insert(jsonArgs.begin(), "--json");
-    const RollRun text = run(rolls);
-    const RollRun lines = run(jsonArgs);
+    const auto text = run(rolls);
+    const auto lines = run(jsonArgs);
     ASSERT_EQ(text.status, kExitOk) << text.err;
     ASSERT_EQ(lines.status, kExitOk) << lines.err;
 
@@ -198,7 +174,7 @@ TEST(RollCommand, JsonShowsTheLinesOfTheTextInEveryHoard)
 // as many lines as its count, and a hoard with none shows no list.
 TEST(RollCommand, TextTotalsAddUpTheLinesUnderThemInEveryHoard)
 {
-    const RollRun result = run({"--seed", "31337", "--count", "200", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
+    const auto result = run({"--seed", "31337", "--count", "200", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
     ASSERT_EQ(result.status, kExitOk) << result.err;
 
     struct List {
@@ -283,8 +259,8 @@ TEST(RollCommand, CountAndSeedRollOneSequence)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.left) + " vs " + ::testing::PrintToString(c.right));
-        const RollRun left = run(c.left);
-        const RollRun right = run(c.right);
+        const auto left = run(c.left);
+        const auto right = run(c.right);
         ASSERT_EQ(left.status, kExitOk) << left.err;
         ASSERT_EQ(right.status, kExitOk) << right.err;
         EXPECT_EQ(left.out == right.out, c.same);
@@ -354,7 +330,7 @@ void expectStatsAgreeWithRolls(const Args& rolls, int expectedHoards, const std:
     }
     ASSERT_EQ(hoards, expectedHoards);
 
-    const RollRun stats = run(statsArgs);
+    const auto stats = run(statsArgs);
     ASSERT_EQ(stats.status, kExitOk) << stats.err;
     const auto lines = linesOf(stats.out);
     ASSERT_FALSE(lines.empty());
@@ -424,9 +400,54 @@ TEST(RollCommand, StatsAgreeWithTheRollsThemselves)
     }
 }
 
+// --split shares the hoard out in every output but the summary: the first
+// hoard of A among three, whose first share (worked out by hand) gets a
+// third of the coins, 333 copper and 333 gold, the Garnet of 1000 gold and
+// the Talisman of 900: 2236.33 gold.
+TEST(RollCommand, SplitGoesWithEveryOutputButStats)
+{
+    struct Case {
+        Args mode;
+        std::string share; // the first share as the output writes it
+    };
+    const Case cases[] = {
+        {{},
+         "    Share 1, worth 2236.33 gold:\n"
+         "      \u00BB Garnet which is a deep red to violet crystal precious stone worth "
+         "1000 gold.\n"
+         "      \u00BB Talisman worth 900 gold.\n"},
+        {{"--trace"}, "    Share 1, worth 2236.33 gold:\n"},
+        {{"--markdown"},
+         "- Share 1, worth 2236.33 gold:\n"
+         "  - Garnet which is a deep red to violet crystal precious stone worth "
+         "1000 gold.\n"
+         "  - Talisman worth 900 gold.\n"},
+        {{"--csv"},
+         "1,,A,0,share,Share 1,,336.33,\"Coins for each share: 333 copper, 333 "
+         "gold\",https://gildmere.github.io/gildmere/#seed=0&presses=A,33633\r\n"
+         "1,,A,0,share,Share 1,1,1000,\u00BB Garnet which is a deep red to violet "
+         "crystal precious stone worth 1000 gold.,"},
+        {{"--json"},
+         "{\"share\":1,\"value\":2236.33,\"lines\":[\"\u00BB Garnet which is a deep "
+         "red to violet crystal precious stone worth 1000 gold.\",\"\u00BB Talisman "
+         "worth 900 gold.\"]}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.mode));
+        Args args = c.mode;
+        args.emplace_back("A");
+        const auto whole = run(args);
+        args.insert(args.begin(), {"--split", "3"});
+        const auto split = run(args);
+        ASSERT_EQ(split.status, kExitOk) << split.err;
+        EXPECT_NE(split.out.find(c.share), std::string::npos) << split.out;
+        EXPECT_EQ(whole.out.find("Share 1"), std::string::npos) << whole.out;
+    }
+}
+
 TEST(RollCommand, TraceShowsEveryDrawOfTheFirstRollOfA)
 {
-    const RollRun trace = run({"--trace", "A"});
+    const auto trace = run({"--trace", "A"});
     ASSERT_EQ(trace.status, kExitOk) << trace.err;
     const auto lines = linesOf(trace.out);
     const std::vector<std::string> draws = {
@@ -491,6 +512,24 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
         {{"--seed", " 1", "A"}, "--seed ' 1' is not a number"},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "1", "--seed", "2", "A"}, "--seed is given more than once"},
+        {{"--seed", "rand", "A"},
+         "--seed 'rand' is not a number; expected a whole number from 0 to 4294967295 or "
+         "'random'"},
+        {{"--seed", "Random", "A"}, "--seed 'Random' is not a number"},
+        {{"--seed", "random", "--seed", "random", "A"}, "--seed is given more than once"},
+        {{"--by-type", "A"}, "--by-type goes only with --stats"},
+        {{"--json", "--by-type", "A"}, "--by-type goes only with --stats"},
+        {{"--stats", "--by-type"}, "no treasure types"},
+        {{"--by-type=1", "--stats", "A"}, "--by-type takes no value"},
+        {{"--types", "A"}, "--types takes no treasure types; it lists them all"},
+        {{"--types", "--", "A"}, "--types takes no treasure types"},
+        {{"--types", "--seed", "3"}, "--types cannot be used with --seed"},
+        {{"--seed", "random", "--types"}, "--types cannot be used with --seed"},
+        {{"--types", "--count", "2"}, "--types cannot be used with --count"},
+        {{"--types", "--csv"}, "--types cannot be used with --csv"},
+        {{"--stats", "--by-type", "--types"}, "--types cannot be used with --stats"},
+        {{"--types=yes"}, "--types takes no value"},
+        {{"--stats", "--split", "2", "A"}, "--split cannot be used with --stats"},
         {{"--count", "0", "A"}, "--count '0' is out of range"},
         {{"--count", "1000000001", "A"}, "--count '1000000001' is out of range"},
         {{"--count", "1e3", "A"}, "--count '1e3' is not a number"},
@@ -515,7 +554,7 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const RollRun result = run(c.args);
+        const auto result = run(c.args);
         EXPECT_EQ(result.status, kExitUsage);
         EXPECT_EQ(result.out, "");
         expectOneLine(result.err);
@@ -531,14 +570,14 @@ TEST(RollCommand, HelpAndVersion)
 {
     for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"A", "--help"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const RollRun help = run(args);
+        const auto help = run(args);
         EXPECT_EQ(help.status, kExitOk);
         EXPECT_EQ(help.err, "");
         EXPECT_NE(help.out.find("Usage: gildmere-roll [OPTIONS] TYPES..."), std::string::npos);
         for (const char* option : {"--seed N", "--count N", "--json", "--stats", "--trace"})
             EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
-    const RollRun version = run({"--version"});
+    const auto version = run({"--version"});
     EXPECT_EQ(version.status, kExitOk);
     EXPECT_EQ(version.out, "gildmere-roll " GILDMERE_VERSION "\n");
     EXPECT_EQ(version.err, "");
@@ -551,7 +590,7 @@ TEST(RollCommand, FailedRollIsOneLineAndExitOne)
     // "B" fails after its two gems.
     const TreasureTypeRows broken = testing::BrokenTreasureTypeTable();
 
-    const RollRun lines = run({"--json", "AB"}, broken);
+    const auto lines = run({"--json", "AB"}, broken);
     EXPECT_EQ(lines.status, kExitFailed);
     EXPECT_EQ(lines.err, "gildmere-roll: roll 2 (type B) failed: Range check error.\n");
     ASSERT_EQ(linesOf(lines.out).size(), 1u);
@@ -559,7 +598,7 @@ TEST(RollCommand, FailedRollIsOneLineAndExitOne)
 
     // The trace shows the draws up to the failure, each on a line of its own:
     // the seven tests and the two gems.
-    const RollRun trace = run({"--trace", "B"}, broken);
+    const auto trace = run({"--trace", "B"}, broken);
     EXPECT_EQ(trace.status, kExitFailed);
     expectOneLine(trace.err);
     const auto traced = linesOf(trace.out);
@@ -570,7 +609,7 @@ TEST(RollCommand, FailedRollIsOneLineAndExitOne)
     for (const Args& args :
          {Args{"B"}, Args{"--stats", "B"}, Args{"--markdown", "B"}, Args{"--csv", "B"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const RollRun result = run(args, broken);
+        const auto result = run(args, broken);
         EXPECT_EQ(result.status, kExitFailed);
         EXPECT_EQ(result.out, "");
         expectOneLine(result.err);

@@ -157,12 +157,16 @@ struct Export {
     std::optional<HoardExport> hoards;
     std::string text;
 
-    void begin(int format, std::string_view site)
+    // Shares outside 2 to 12 split nothing, as in gildmere_describe: the
+    // export's own check would throw, and nothing here catches.
+    void begin(int format, std::string_view site, int shares)
     {
+        if (shares < kMinShares || shares > kMaxShares)
+            shares = 0;
         hoards.emplace(format == kGildmereCsv         ? HoardExport::Format::Csv
                        : format == kGildmereJsonLines ? HoardExport::Format::JsonLines
                                                       : HoardExport::Format::Markdown,
-                       site);
+                       site, shares);
     }
 
     const char* finished()
@@ -313,9 +317,9 @@ GILDMERE_EXPORT char* gildmere_text_buffer(int bytes)
     return buffer.data();
 }
 
-GILDMERE_EXPORT void gildmere_export_begin(int format, int siteBytes)
+GILDMERE_EXPORT void gildmere_export_begin(int format, int siteBytes, int shares)
 {
-    run().exported.begin(format, gildmere::web::writtenText(siteBytes));
+    run().exported.begin(format, gildmere::web::writtenText(siteBytes), shares);
 }
 
 GILDMERE_EXPORT int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes)

@@ -61,15 +61,16 @@ char* gildmere_text_buffer(int bytes);
 
 // An export of hoards, written by the same writers as gildmere-roll's:
 // begin it with the site its replay links lead to (the text buffer's first
-// `siteBytes` bytes), add each hoard with its name (the first `nameBytes`),
-// then take the text. Adding returns 0, and leaves the hoard out, where its
+// `siteBytes` bytes) and the shares each hoard is split among (2 to 12, as
+// gildmere-roll --split; 0 for none), add each hoard with its name (the
+// first `nameBytes`), then take the text. Adding returns 0, and leaves the hoard out, where its
 // letter is not A to Z or its roll raises an error.
 enum GildmereExportFormat {
     kGildmereMarkdown,
     kGildmereCsv,
     kGildmereJsonLines,
 };
-void gildmere_export_begin(int format, int siteBytes);
+void gildmere_export_begin(int format, int siteBytes, int shares);
 int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes);
 const char* gildmere_export_text();
 // The length in bytes of the text gildmere_export_text() last finished, which

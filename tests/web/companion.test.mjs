@@ -556,6 +556,99 @@ describe('beside the window', { concurrency: false }, () => {
     await page.context().close();
   });
 
+  test('the link carries the split: written as the split changes, and a link with one chooses it', async () => {
+    const page = await open(site.url);
+    await press(page, 'A');
+    const shown = await readHoard(page);
+    const address = async () => [await page.getAttribute('#HoardLink', 'href'), new URL(page.url()).hash];
+    // The first press starts from the random state 0.
+    for (const [choice, fragment] of [['3', '#seed=0&presses=A&split=3'], ['12', '#seed=0&presses=A&split=12'],
+      ['0', '#seed=0&presses=A']]) {
+      await page.selectOption('#SplitCount', choice);
+      assert.deepEqual(await address(), [fragment, fragment], `split ${choice}`);
+    }
+    // Choosing a split rolls nothing and logs nothing.
+    assert.deepEqual(await readHoard(page), shown);
+    assert.equal((await listed(page)).length, 1);
+
+    // Opened fresh, as a link from elsewhere is: the split chosen, the
+    // shares shown, and the address the link of the last press.
+    const last = hoards('HQZ', 4294967295).at(-1);
+    const cases = [
+      ['seed=4294967295&presses=HQZ&split=7', 'HQZ', 4294967295, '7', `#seed=${last.seed}&presses=Z&split=7`],
+      ['split=02&presses=J&seed=9', 'J', 9, '2', '#seed=9&presses=J&split=2'],
+      ['seed=%39&presses=J&split=%31%32', 'J', 9, '12', '#seed=9&presses=J&split=12'],
+    ];
+    for (const [fragment, presses, seed, split, kept] of cases) {
+      const linked = await open(`${site.url}#${fragment}`);
+      assert.equal(await linked.textContent('#LinkError'), '', fragment);
+      assert.deepEqual(await readHoard(linked), oracle(presses, seed).at(-1), fragment);
+      assert.equal(await linked.inputValue('#SplitCount'), split, fragment);
+      assert.equal(await shownText(linked, 'SplitText'), reports(presses, seed, Number(split)).at(-1).split, fragment);
+      assert.equal(new URL(linked.url()).hash, kept, fragment);
+      assert.equal(await linked.getAttribute('#HoardLink', 'href'), kept, fragment);
+      await linked.context().close();
+    }
+
+    // A link without a split leaves the one chosen, and the address says so.
+    await page.selectOption('#SplitCount', '4');
+    await page.evaluate(() => { window.location.hash = 'seed=9&presses=J'; });
+    await page.waitForFunction(() => document.getElementById('HoardLink').getAttribute('href') === '#seed=9&presses=J&split=4');
+    assert.equal(await page.inputValue('#SplitCount'), '4');
+    assert.equal(new URL(page.url()).hash, '#seed=9&presses=J&split=4');
+    assert.equal(await shownText(page, 'SplitText'), reports('J', 9, 4)[0].split);
+    // A log entry shown again keeps the split chosen too.
+    await entryButton(page, 1).click();
+    assert.equal(new URL(page.url()).hash, '#seed=0&presses=A&split=4');
+    assert.deepEqual(await readHoard(page), shown);
+    await page.context().close();
+  });
+
+  test('with a split chosen, every export carries the shares as gildmere-roll --split writes them', async () => {
+    const letters = 'AHZ';
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    for (const letter of letters) await press(page, letter);
+    await page.selectOption('#SplitCount', '3');
+    const copied = async (what, format) => {
+      await page.selectOption('#ExportWhat', what);
+      await page.selectOption('#ExportFormat', { label: format });
+      await page.evaluate(() => { document.getElementById('ExportStatus').textContent = ''; });
+      await page.click('#CopyExportButton');
+      await page.waitForFunction(() => document.getElementById('ExportStatus').textContent.startsWith('Copied'));
+      return page.evaluate(() => navigator.clipboard.readText());
+    };
+    // gildmere-roll's, byte for byte, but for the links, which lead to this page.
+    const cli = (flag) => rollCommand(['--split', '3', flag, letters]).replaceAll('https://gildmere.github.io/gildmere/',
+      site.url);
+    const json = {};
+    for (const [format, flag] of [['Markdown', '--markdown'], ['CSV', '--csv'], ['JSON Lines', '--json']]) {
+      const text = await copied('log', format);
+      assert.equal(text, cli(flag), `the log as ${format}`);
+      json[format] = text;
+    }
+    // The hoard on screen alone: the last of them.
+    assert.equal(await copied('hoard', 'JSON Lines'), `${cli('--json').trim().split('\n')[2]}\n`);
+
+    // Hoard 1, from the random state 0, as worked by hand in the shares'
+    // test above: 1000 copper and 1000 gold a third each, one of each left.
+    const { split } = JSON.parse(json['JSON Lines'].split('\n')[0]);
+    assert.equal(split.among, 3);
+    assert.deepEqual(split.coins_each, { copper: 333, silver: 0, gold: 333, platinum: 0 });
+    assert.deepEqual(split.coins_left, { copper: 1, silver: 0, gold: 1, platinum: 0 });
+    assert.deepEqual(split.shares.map((share) => share.value), [2236.33, 1686.33, 1701.33]);
+    const markdown = json.Markdown.split('\n');
+    assert.deepEqual(markdown.filter((line) => line.startsWith('### Split among')),
+      ['### Split among 3', '### Split among 3', '### Split among 3']);
+    const rows = parseCsv(json.CSV, { record_delimiter: '\r\n', columns: true });
+    assert.deepEqual([...new Set(rows.filter((row) => row.item === 'share').map((row) => row.hoard))], ['1', '2', '3']);
+
+    // No split, no shares.
+    await page.selectOption('#SplitCount', '0');
+    assert.equal(await copied('log', 'JSON Lines'), rollCommand(['--json', letters])
+      .replaceAll('https://gildmere.github.io/gildmere/', site.url));
+    await page.context().close();
+  });
+
   test('names with control characters and formulas stay inert text in every export, and every export is whole', async () => {
     const entries = evening('AHQ');
     const names = ['=HYPERLINK("http://evil.example/","click")', 'a\u0000b\u001b[31m\tc', '{onclick="alert(1)"} ~~x~~'];

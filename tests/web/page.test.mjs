@@ -224,7 +224,7 @@ describe('the page', { concurrency: false }, () => {
   });
 
   test('a bad link rolls nothing and says what is wrong', async () => {
-    const form = 'Links read #seed=N&presses=LETTERS.';
+    const form = 'Links read #seed=N&presses=LETTERS, and &split=SHARES (2 to 12) where the hoard is shared out.';
     const cases = [
       ['seed=4294967296&presses=A', 'the seed 4294967296 is out of range: it must be from 0 to 4294967295.'],
       ['seed=99999999999999999999999&presses=A', 'the seed 99999999999999999999… is out of range: it must be from 0 to 4294967295.'],
@@ -249,23 +249,44 @@ describe('the page', { concurrency: false }, () => {
       ['seed=5', `it has no presses. ${form}`],
       ['presses=A', `it has no seed. ${form}`],
       ['seed=5&presses=A&seed=6', `it gives seed twice. ${form}`],
-      ['seed=5&presses=A&colour=red', `it has "colour", which is neither seed nor presses. ${form}`],
-      ['Seed=5&presses=A', `it has "Seed", which is neither seed nor presses. ${form}`],
+      ['seed=5&presses=A&colour=red', `it has "colour", which is not seed, presses or split. ${form}`],
+      ['Seed=5&presses=A', `it has "Seed", which is not seed, presses or split. ${form}`],
+      // The split, checked as the seed is: one of the split's own choices.
+      ['seed=5&presses=A&split=1', 'the split 1 is out of range: it must be from 2 to 12.'],
+      ['seed=5&presses=A&split=13', 'the split 13 is out of range: it must be from 2 to 12.'],
+      ['seed=5&presses=A&split=0', 'the split 0 is out of range: it must be from 2 to 12.'],
+      ['seed=5&presses=A&split=99999999999999999999999', 'the split 99999999999999999999… is out of range: it must be from 2 to 12.'],
+      ['seed=5&presses=A&split=', 'the split "" is not a whole number from 2 to 12.'],
+      ['seed=5&presses=A&split=-3', 'the split "-3" is not a whole number from 2 to 12.'],
+      ['seed=5&presses=A&split=2.5', 'the split "2.5" is not a whole number from 2 to 12.'],
+      ['seed=5&presses=A&split=three', 'the split "three" is not a whole number from 2 to 12.'],
+      ['seed=5&presses=A&split=%203', 'the split " 3" is not a whole number from 2 to 12.'],
+      ['seed=5&presses=A&split', 'the split "" is not a whole number from 2 to 12.'],
+      ['split=3&seed=5&presses=A&split=4', `it gives split twice. ${form}`],
+      ['split=3&presses=A', `it has no seed. ${form}`],
+      // A bad seed or presses is named first, whatever the split.
+      ['seed=x&presses=A&split=3', 'the seed "x" is not a whole number from 0 to 4294967295.'],
     ];
     for (const [fragment, message] of cases) {
       const page = await open(`${site.url}#${fragment}`);
       assert.equal(await page.textContent('#LinkError'), `This link rolls nothing: ${message}`, fragment.slice(0, 60));
       assert.deepEqual(await readHoard(page), emptyWindow, fragment.slice(0, 60));
+      assert.equal(await page.inputValue('#SplitCount'), '0', fragment.slice(0, 60));
       await page.context().close();
     }
 
-    // Pasted over a hoard on screen, a bad link leaves it and the random state alone.
+    // Pasted over a hoard on screen, a bad link leaves it, the split chosen
+    // and the random state alone.
     const page = await open(site.url);
     await press(page, 'C');
+    await page.selectOption('#SplitCount', '4');
     const shown = await readHoard(page);
-    await page.evaluate(() => { window.location.hash = 'seed=5&presses=ABc'; });
-    await page.waitForFunction(() => document.getElementById('LinkError').textContent !== '');
-    assert.deepEqual(await readHoard(page), shown);
+    for (const [fragment, what] of [['seed=5&presses=ABc', 'press 3'], ['seed=5&presses=A&split=13', 'split 13']]) {
+      await page.evaluate((hash) => { window.location.hash = hash; }, fragment);
+      await page.waitForFunction((part) => document.getElementById('LinkError').textContent.includes(part), what);
+      assert.deepEqual(await readHoard(page), shown, fragment);
+      assert.equal(await page.inputValue('#SplitCount'), '4', fragment);
+    }
     await press(page, 'C');
     assert.deepEqual(await readHoard(page), oracle('CC')[1]);
     await page.context().close();

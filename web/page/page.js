@@ -7,7 +7,7 @@
   // The engine's limits, read from the module once it has loaded.
   var maxSeed = 0;
   var maxPresses = 0;
-  var LINK_FORM = 'Links read #seed=N&presses=LETTERS.';
+  var LINK_FORM = 'Links read #seed=N&presses=LETTERS, and &split=SHARES (2 to 12) where the hoard is shared out.';
 
   function byId(id) { return document.getElementById(id); }
   var rollButton = byId('RollButton');
@@ -84,17 +84,21 @@
     rollStatus.textContent = how + letter + ': ' + said.join(', ') + '.' + worth;
   }
 
-  // The address too holds the hoard on screen, so a reload, and with it a
-  // new version, shows it again.
+  // The address too holds the hoard on screen, and the split chosen for it,
+  // so a reload, and with it a new version, shows it again.
   function showLink(letter) {
-    var seed = _gildmere_link_seed() >>> 0;
-    var fragment = '#seed=' + seed + '&presses=' + letter;
-    hoardLink.href = fragment;
-    if (window.location.hash !== fragment) window.history.replaceState(window.history.state, '', fragment);
+    placeLink(_gildmere_link_seed() >>> 0, letter);
     hoardLink.hidden = false;
     copyButton.hidden = false;
     linkStatus.textContent = '';
     succeeded();
+  }
+
+  function placeLink(seed, letter) {
+    var shares = Number(splitCount.value);
+    var fragment = '#seed=' + seed + '&presses=' + letter + (shares ? '&split=' + shares : '');
+    hoardLink.href = fragment;
+    if (window.location.hash !== fragment) window.history.replaceState(window.history.state, '', fragment);
   }
 
   function hideLink() {
@@ -186,7 +190,7 @@
 
   // The hoards as the chosen export writes them, each with a link to this page.
   function exportOf(records, format) {
-    _gildmere_export_begin(format, handText(window.location.origin + window.location.pathname));
+    _gildmere_export_begin(format, handText(window.location.origin + window.location.pathname), Number(splitCount.value));
     records.forEach(function (record) {
       _gildmere_export_add(record.number, record.seed, record.type.charCodeAt(0), handText(record.name));
     });
@@ -273,7 +277,8 @@
   }
 
   // The fragment of a link, checked whole before anything is rolled: a
-  // result with seed and presses, an error text, or null for no fragment.
+  // result with seed, presses and split (0 where the link gives none), an
+  // error text, or null for no fragment.
   // Each name and value is decoded first, so a message names what the user
   // wrote, not how the address bar encoded it.
   function parseFragment(hash) {
@@ -288,8 +293,8 @@
       if (key === null || value === null) {
         return { error: 'it has "' + shorten(parts[i]) + '", where a "%" starts no whole character. ' + LINK_FORM };
       }
-      if (key !== 'seed' && key !== 'presses') {
-        return { error: 'it has "' + shorten(key) + '", which is neither seed nor presses. ' + LINK_FORM };
+      if (key !== 'seed' && key !== 'presses' && key !== 'split') {
+        return { error: 'it has "' + shorten(key) + '", which is not seed, presses or split. ' + LINK_FORM };
       }
       if (Object.prototype.hasOwnProperty.call(fields, key)) {
         return { error: 'it gives ' + key + ' twice. ' + LINK_FORM };
@@ -322,7 +327,23 @@
         };
       }
     }
-    return { seed: Number(seedText), presses: fields.presses };
+    var split = 0;
+    if ('split' in fields) {
+      // The choices of the split select, so the page holds no copy of the limits.
+      var options = Array.prototype.map.call(splitCount.options, function (option) { return Number(option.value); });
+      var fewestShares = Math.min.apply(null, options.filter(Boolean));
+      var mostShares = Math.max.apply(null, options);
+      var range = fewestShares + ' to ' + mostShares;
+      var shownSplit = shorten(fields.split);
+      if (!/^[0-9]+$/.test(fields.split)) {
+        return { error: 'the split "' + shownSplit + '" is not a whole number from ' + range + '.' };
+      }
+      split = Number(fields.split);
+      if (split < fewestShares || split > mostShares) {
+        return { error: 'the split ' + shownSplit + ' is out of range: it must be from ' + range + '.' };
+      }
+    }
+    return { seed: Number(seedText), presses: fields.presses, split: split };
   }
 
   function applyFragment() {
@@ -336,6 +357,7 @@
       failed(linkError, 'This link rolls nothing: ' + link.error);
       return;
     }
+    if (link.split) splitCount.value = String(link.split);
     replay(link.seed, link.presses);
   }
 
@@ -681,7 +703,10 @@
     if (press(letter)) log.add(shown.seed, letter);
   });
   diceSwitch.addEventListener('change', describeShown);
-  splitCount.addEventListener('change', describeShown);
+  splitCount.addEventListener('change', function () {
+    describeShown();
+    if (shown) placeLink(shown.seed, shown.type);
+  });
   byId('CopyExportButton').addEventListener('click', copyExport);
   byId('DownloadExportButton').addEventListener('click', downloadExport);
   // Like the window's, the roll button takes no focus from a click: the

@@ -557,15 +557,19 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('the link carries the split: written as the split changes, and a link with one chooses it', async () => {
-    const page = await open(site.url);
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
     await press(page, 'A');
     const shown = await readHoard(page);
+    await page.click('#CopyLinkButton');
+    await page.waitForFunction(() => document.getElementById('LinkStatus').textContent === 'Link copied.');
     const address = async () => [await page.getAttribute('#HoardLink', 'href'), new URL(page.url()).hash];
     // The first press starts from the random state 0.
     for (const [choice, fragment] of [['3', '#seed=0&presses=A&split=3'], ['12', '#seed=0&presses=A&split=12'],
       ['0', '#seed=0&presses=A']]) {
       await page.selectOption('#SplitCount', choice);
       assert.deepEqual(await address(), [fragment, fragment], `split ${choice}`);
+      // What was copied is the link before.
+      assert.equal(await page.textContent('#LinkStatus'), '', `split ${choice}`);
     }
     // Choosing a split rolls nothing and logs nothing.
     assert.deepEqual(await readHoard(page), shown);

@@ -705,7 +705,10 @@
   diceSwitch.addEventListener('change', describeShown);
   splitCount.addEventListener('change', function () {
     describeShown();
-    if (shown) placeLink(shown.seed, shown.type);
+    if (!shown) return;
+    placeLink(shown.seed, shown.type);
+    // "Link copied." was about the link before.
+    linkStatus.textContent = '';
   });
   byId('CopyExportButton').addEventListener('click', copyExport);
   byId('DownloadExportButton').addEventListener('click', downloadExport);

@@ -95,8 +95,7 @@ QString installedPlatforms(const QString& fatal)
 {
     QString line = QStringLiteral("gildmere: ");
     int status = 1;
-    if (!fatal.contains(QLatin1String("no Qt platform plugin could be initialized")) ||
-        g_guard.failures.isEmpty()) {
+    if (!fatal.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
         // A platform that started, then found no screen or no EGL.
         line += QStringLiteral("cannot open the window: Qt could not start its window system");
     } else {
@@ -107,7 +106,8 @@ QString installedPlatforms(const QString& fatal)
             status = 2;
         else
             line += QStringLiteral("cannot open the window: ");
-        line += g_guard.failures.join(QStringLiteral("; "));
+        line += g_guard.failures.isEmpty() ? QStringLiteral("no platform named")
+                                           : g_guard.failures.join(QStringLiteral("; "));
         if (g_guard.allUnknown) {
             if (!g_guard.source.isEmpty())
                 line += QStringLiteral(" in ") + g_guard.source;

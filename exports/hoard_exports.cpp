@@ -21,34 +21,13 @@
 namespace gildmere {
 namespace {
 
-// A name as the exports write it: a line break or tab is a space, and no
-// other control character (C0, DEL or C1) is kept, so that a NUL or an escape
-// cannot cut an export short or reach a terminal.
-std::string plainName(std::string_view name)
-{
-    std::string text;
-    text.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c == '\t' || c == '\n' || c == '\r')
-            text += ' ';
-        else if (c == 0xC2 && i + 1 < name.size() &&
-                 static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
-                 static_cast<unsigned char>(name[i + 1]) <= 0x9F)
-            ++i; // U+0080 to U+009F
-        else if (c >= 0x20 && c != 0x7F)
-            text += static_cast<char>(c);
-    }
-    return text;
-}
-
 void appendCsvRow(std::string& out, const HoardRecord& record, std::string_view link,
                   std::string_view item, std::string_view what, std::string_view count,
                   std::string_view value, std::string_view line, std::string_view copper)
 {
     AppendNumber(out, record.number);
     out += ',';
-    AppendCsvField(out, plainName(record.name));
+    AppendCsvField(out, PlainName(record.name));
     out += ',';
     out += record.letter;
     out += ',';
@@ -72,7 +51,7 @@ void appendCsvRow(std::string& out, const HoardRecord& record, std::string_view 
 std::string markdownName(std::string_view name)
 {
     std::string text;
-    for (const char c : plainName(name)) {
+    for (const char c : PlainName(name)) {
         if (c >= 0x21 && c <= 0x7E && !std::isalnum(static_cast<unsigned char>(c)))
             text += '\\';
         text += c;
@@ -90,6 +69,24 @@ std::string_view listItem(std::string_view line)
 }
 
 } // namespace
+
+std::string PlainName(std::string_view name)
+{
+    std::string text;
+    text.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == '\t' || c == '\n' || c == '\r')
+            text += ' ';
+        else if (c == 0xC2 && i + 1 < name.size() &&
+                 static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(name[i + 1]) <= 0x9F)
+            ++i; // U+0080 to U+009F
+        else if (c >= 0x20 && c != 0x7F)
+            text += static_cast<char>(c);
+    }
+    return text;
+}
 
 std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter)
 {
@@ -397,7 +394,7 @@ void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std
     w.gold("total_value", worth.totalCopper());
     w.key("seed");
     json.Uint(record.seed);
-    if (const std::string name = plainName(record.name); !name.empty())
+    if (const std::string name = PlainName(record.name); !name.empty())
         w.member("name", name);
     w.member("link", ReplayLink(site, record.seed, record.letter));
     w.key("hoard");

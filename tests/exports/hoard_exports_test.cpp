@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "exports/hoard_exports.h"
@@ -29,6 +31,23 @@ TEST(HoardExports, WorthLineAddsCoinsGemsAndArt)
     rolled.artObjects = {{12, 700}};
     EXPECT_EQ(WorthLine(WorthOf(rolled)),
               "Worth in gold: coins 14.01, gems 1005, art objects 700, total 1719.01");
+}
+
+// Tabs and line breaks become spaces; every other control character (C0,
+// DEL, C1) goes; other characters, a no-break space among them, stay.
+TEST(HoardExports, PlainName)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Dragon\thoard\r\nof old", "Dragon hoard  of old"},
+        {std::string_view("a\0b\x1b[31mc\x7f", 10), "ab[31mc"},
+        {"\xC2\x85next \xC2\x9F\xC2\xA0"
+         "caf\xC3\xA9",
+         "next \xC2\xA0"
+         "caf\xC3\xA9"},
+        {"", ""},
+    };
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(PlainName(name), plain) << name;
 }
 
 TEST(HoardExports, ReplayLink)

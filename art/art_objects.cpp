@@ -60,7 +60,7 @@ std::string_view ArtKindName(int kind)
     return kKinds[static_cast<std::size_t>(kind - 1)];
 }
 
-const ArtValueRow& artValueRowFor(int bandRoll)
+const ArtValueRow& ArtValueRowFor(int bandRoll)
 {
     if (bandRoll < 1 || bandRoll > 100)
         throw RangeError();
@@ -70,14 +70,14 @@ const ArtValueRow& artValueRowFor(int bandRoll)
 void GetArtObjects(RandomSource& random, std::uint16_t artCount, RollOutputs& outputs,
                    RollTrace* trace)
 {
-    const auto count = checkedNarrow<std::uint8_t>(artCount);
+    const auto count = CheckedNarrow<std::uint8_t>(artCount);
     for (unsigned i = 0; i < count; ++i) {
-        const auto bandRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 100));
-        const auto& row = artValueRowFor(bandRoll);
+        const auto bandRoll = CheckedNarrow<std::uint8_t>(random.DieRoll(1, 100));
+        const auto& row = ArtValueRowFor(bandRoll);
         const RolledDice valueDice = random.RollDice(row.dice, row.sides);
         const auto value =
-            checkedNarrow<std::uint16_t>(std::int32_t{valueDice.sum} * row.multiplier);
-        const auto kindRoll = checkedNarrow<std::uint8_t>(random.DieRoll(1, 35));
+            CheckedNarrow<std::uint16_t>(std::int32_t{valueDice.sum} * row.multiplier);
+        const auto kindRoll = CheckedNarrow<std::uint8_t>(random.DieRoll(1, 35));
         const ArtObject artObject{kindRoll, value};
         outputs.appendArtObject(artObject);
         if (trace)

@@ -27,7 +27,7 @@ extern const std::array<std::string_view, 35> ArtKindTable;
 std::string_view ArtKindName(int kind);
 
 // The row whose band holds a band roll of 1..100.
-const ArtValueRow& artValueRowFor(int bandRoll);
+const ArtValueRow& ArtValueRowFor(int bandRoll);
 
 // Rolls artCount art objects and hands each to the outputs as soon as it is
 // rolled. Draws per object: band roll, value dice, kind roll, in that order.

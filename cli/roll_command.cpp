@@ -13,7 +13,7 @@
 
 namespace gildmere::cli {
 
-std::uint32_t SystemSeed()
+std::uint32_t systemSeed()
 {
     // Named sources, so that neither falls back to a fixed sequence: mingw's
     // default does where rand_s is missing, and the processor's own random
@@ -60,7 +60,7 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
         RollOptions options = *command.options;
 
         if (options.listTypes) {
-            out << TypeListing(table);
+            out << typeListing(table);
         } else {
             if (options.randomSeed)
                 options.seed = randomSeed(seeds);

@@ -18,7 +18,7 @@ inline constexpr int kExitUsage = 2;  // a bad command line: nothing was rolled 
 using SeedSource = std::uint32_t (*)();
 
 // A seed from the operating system's random source.
-std::uint32_t SystemSeed();
+std::uint32_t systemSeed();
 
 // Runs gildmere-roll with `args`, the command line without the program name.
 // Rolls, help and version go to `out`; every error is one line on `err`.
@@ -27,6 +27,6 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
 // The same, rolling by `table` and taking a random seed from `seeds`; tests
 // hand in a broken table or a seed of their own.
 int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-            const TreasureTypeRows& table, SeedSource seeds = SystemSeed);
+            const TreasureTypeRows& table, SeedSource seeds = systemSeed);
 
 } // namespace gildmere::cli

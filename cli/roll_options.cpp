@@ -102,7 +102,7 @@ std::vector<std::string_view> modeNames()
 
 std::string rangeText(const NumberOption& option)
 {
-    return numberText(option.low) + " to " + numberText(option.high);
+    return NumberText(option.low) + " to " + NumberText(option.high);
 }
 
 std::string expectedNumber(const NumberOption& option)
@@ -398,9 +398,9 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (args[i].size() > kMaxArgumentLength)
-                fail("argument " + numberText(i + 1) + " is too long (" +
-                     numberText(args[i].size()) + " characters, at most " +
-                     numberText(kMaxArgumentLength) + "): " + quotedValue(args[i]));
+                fail("argument " + NumberText(i + 1) + " is too long (" +
+                     NumberText(args[i].size()) + " characters, at most " +
+                     NumberText(kMaxArgumentLength) + "): " + quotedValue(args[i]));
         }
         try {
             // CLI11 takes the arguments last first.

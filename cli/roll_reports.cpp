@@ -83,7 +83,7 @@ protected:
                   << " rolls these hoards again.\n\n";
         if (m_record.number > 1)
             m_out << '\n';
-        m_out << "Roll " << numberText(m_record.number) << ": type " << m_record.letter << '\n';
+        m_out << "Roll " << NumberText(m_record.number) << ": type " << m_record.letter << '\n';
     }
 
     // The numbers are the hoard's, not the fields' texts: the window's blank
@@ -98,18 +98,18 @@ protected:
         };
         for (const auto& [label, value] : counts) {
             writeLabel(m_out, "  ", label, kReportLabelWidth);
-            writeRight(m_out, numberText(value), kNumberWidth);
+            writeRight(m_out, NumberText(value), kNumberWidth);
             m_out << '\n';
         }
         writeLabel(m_out, "  ", "Magic items", kReportLabelWidth);
         m_out << hoard.MagicItems << '\n';
         if (!rolled().gems.empty()) {
-            m_out << "  Gems (" << numberText(worth.gems) << " gold in all):\n";
+            m_out << "  Gems (" << NumberText(worth.gems) << " gold in all):\n";
             for (const Gem& gem : rolled().gems)
                 m_out << "    " << m_text.gemLine(gem) << '\n';
         }
         if (!rolled().artObjects.empty()) {
-            m_out << "  Art objects (" << numberText(worth.artObjects) << " gold in all):\n";
+            m_out << "  Art objects (" << NumberText(worth.artObjects) << " gold in all):\n";
             for (const ArtObject& artObject : rolled().artObjects)
                 m_out << "    " << m_text.artLine(artObject) << '\n';
         }
@@ -275,7 +275,7 @@ std::array<std::string, 3> spreadTexts(const Summary& summary, const Spread& spr
     char buffer[32];
     const double mean = static_cast<double>(spread.sum) / static_cast<double>(summary.rolls);
     if (!inGold)
-        return {std::string(fixed2(mean, buffer)), numberText(spread.min), numberText(spread.max)};
+        return {std::string(fixed2(mean, buffer)), NumberText(spread.min), NumberText(spread.max)};
     return {std::string(fixed2(mean / 100.0, buffer)),
             std::string(fixed2(static_cast<double>(spread.min) / 100.0, buffer)),
             std::string(fixed2(static_cast<double>(spread.max) / 100.0, buffer))};
@@ -328,12 +328,12 @@ private:
     {
         constexpr std::size_t kShownLetters = 40;
         const std::string& sequence = m_options.sequence;
-        m_out << title << numberText(rolls) << (rolls == 1 ? " roll: " : " rolls: ")
+        m_out << title << NumberText(rolls) << (rolls == 1 ? " roll: " : " rolls: ")
               << (sequence.size() == 1 ? "type " : "types ")
               << std::string_view(sequence).substr(0, kShownLetters)
               << (sequence.size() > kShownLetters ? "..." : "") << ", "
-              << numberText(m_options.count) << (m_options.count == 1 ? " time" : " times")
-              << ", seed " << numberText(m_options.seed)
+              << NumberText(m_options.count) << (m_options.count == 1 ? " time" : " times")
+              << ", seed " << NumberText(m_options.seed)
               << (m_options.randomSeed ? " (random)" : "") << "\n\n";
     }
 
@@ -346,7 +346,7 @@ private:
         char buffer[32];
         writeLabel(m_out, "", "Magic items", kLabelWidth);
         m_out << fixed2(summary.percentWithMagic(), buffer) << "% of hoards ("
-              << numberText(summary.magic) << " of " << numberText(summary.rolls) << ")\n\n";
+              << NumberText(summary.magic) << " of " << NumberText(summary.rolls) << ")\n\n";
 
         writeColumns("Value in gold");
         for (const Figure& figure : kValueFigures)
@@ -409,7 +409,7 @@ private:
         };
 
         row("Type", [](char letter, const Summary&) { return std::string(1, letter); });
-        row("Rolls", [](char, const Summary& summary) { return numberText(summary.rolls); });
+        row("Rolls", [](char, const Summary& summary) { return NumberText(summary.rolls); });
         m_out << "\nPer hoard\n";
         for (const Figure& figure : kCountFigures)
             spreadRows(figure, false);

@@ -33,7 +33,7 @@ constexpr Part kGoods[] = {
 
 void appendChance(std::string& out, int chance)
 {
-    writeLabel(out, "", numberText(chance) + "%", kChanceWidth);
+    writeLabel(out, "", NumberText(chance) + "%", kChanceWidth);
 }
 
 // "25%  1d3 x 1000", "100% 3d8", or a dash for a part that never comes.
@@ -43,12 +43,12 @@ std::string portionText(const PortionRoll& portion)
         return std::string(kNever);
     std::string text;
     appendChance(text, portion.Chance);
-    appendNumber(text, portion.Dice);
+    AppendNumber(text, portion.Dice);
     text += 'd';
-    appendNumber(text, portion.Sides);
+    AppendNumber(text, portion.Sides);
     if (portion.Multiplier != 1) {
         text += " x ";
-        appendNumber(text, portion.Multiplier);
+        AppendNumber(text, portion.Multiplier);
     }
     return text;
 }
@@ -99,7 +99,7 @@ void appendTable(std::string& out, const TreasureTypeRows& table, std::span<cons
 
 } // namespace
 
-std::string TypeListing(const TreasureTypeRows& table)
+std::string typeListing(const TreasureTypeRows& table)
 {
     std::string out = "What each treasure type holds: the chance of each part, then its dice.\n\n";
     appendTable(out, table, kCoins, false);

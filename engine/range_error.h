@@ -31,7 +31,7 @@ inline std::string ShownMessage(const std::exception& error)
 
 // Stores `value` into a narrower integer type, or raises RangeError.
 template <typename Narrow, typename Wide>
-constexpr Narrow checkedNarrow(Wide value)
+constexpr Narrow CheckedNarrow(Wide value)
 {
     if (!std::in_range<Narrow>(value))
         throw RangeError();

@@ -20,14 +20,14 @@ void DiceTrace::chanceTest(std::string_view portion, int chance, int roll, bool 
     closeLine();
     writeLabel(m_out, m_indent, portion, kReportLabelWidth);
     m_out += "d100 = ";
-    writeRight(m_out, numberText(roll), 3);
+    writeRight(m_out, NumberText(roll), 3);
     if (chance <= 0) {
         m_out += ", no chance";
     } else if (chance >= 100) {
         m_out += ", always";
     } else {
         m_out += ", needs ";
-        appendNumber(m_out, chance);
+        AppendNumber(m_out, chance);
         m_out += " or less";
     }
     m_out += passed ? ": yes" : ": no";
@@ -47,20 +47,20 @@ void DiceTrace::gem(const GemDice& dice, const Gem& gem)
     closeLine();
     writeItemLabel("Gem ", ++m_gems);
     m_out += "class d100 = ";
-    appendNumber(m_out, dice.classRoll);
+    AppendNumber(m_out, dice.classRoll);
     m_out.append(": ").append(GemCatalogue::GemClassName(gem.GemClass)).append(", stone d");
-    appendNumber(m_out, dice.stones);
+    AppendNumber(m_out, dice.stones);
     m_out += " = ";
-    appendNumber(m_out, dice.stoneDraw);
+    AppendNumber(m_out, dice.stoneDraw);
     if (dice.stoneDraw != gem.StoneType)
         m_out += " (counts as 1)";
     m_out.append(": ").append(GemCatalogue::StoneOf(gem.GemClass, gem.StoneType).name);
     m_out += ", variation d6 = ";
-    appendNumber(m_out, dice.variation);
+    AppendNumber(m_out, dice.variation);
     m_out += ", raise d6 = ";
-    appendNumber(m_out, dice.raise);
+    AppendNumber(m_out, dice.raise);
     m_out += ", cut d4 = ";
-    appendNumber(m_out, dice.cut);
+    AppendNumber(m_out, dice.cut);
     m_out += ": ";
     switch (dice.outcome) {
     case GemVariation::NextClassUp:
@@ -74,12 +74,12 @@ void DiceTrace::gem(const GemDice& dice, const Gem& gem)
         break;
     case GemVariation::Raised:
         m_out += "raised by ";
-        appendNumber(m_out, dice.percent);
+        AppendNumber(m_out, dice.percent);
         m_out += '%';
         break;
     case GemVariation::Cut:
         m_out += "cut by ";
-        appendNumber(m_out, dice.percent);
+        AppendNumber(m_out, dice.percent);
         m_out += '%';
         break;
     case GemVariation::Halved:
@@ -93,7 +93,7 @@ void DiceTrace::gem(const GemDice& dice, const Gem& gem)
         break;
     }
     m_out += ", worth ";
-    appendNumber(m_out, gem.Value);
+    AppendNumber(m_out, gem.Value);
     m_out += '\n';
 }
 
@@ -103,11 +103,11 @@ void DiceTrace::artObject(int bandRoll, int dice, int sides, std::span<const std
     closeLine();
     writeItemLabel("Art ", ++m_artObjects);
     m_out += "band d100 = ";
-    appendNumber(m_out, bandRoll);
+    AppendNumber(m_out, bandRoll);
     m_out += ": ";
     writeDice(dice, sides, faces, multiplier, artObject.Value);
     m_out += ", kind d35 = ";
-    appendNumber(m_out, int{artObject.Kind});
+    AppendNumber(m_out, int{artObject.Kind});
     m_out.append(": ").append(ArtKindName(artObject.Kind)).append("\n");
 }
 
@@ -121,29 +121,29 @@ void DiceTrace::closeLine()
 void DiceTrace::writeItemLabel(std::string_view kind, unsigned number)
 {
     std::string label(kind);
-    appendNumber(label, number);
+    AppendNumber(label, number);
     writeLabel(m_out, m_indent, label, kReportLabelWidth);
 }
 
 void DiceTrace::writeDice(int dice, int sides, std::span<const std::uint8_t> faces, int multiplier,
                           int value)
 {
-    appendNumber(m_out, dice);
+    AppendNumber(m_out, dice);
     m_out += 'd';
-    appendNumber(m_out, sides);
+    AppendNumber(m_out, sides);
     m_out += " [";
     for (std::size_t i = 0; i < faces.size(); ++i) {
         if (i)
             m_out += '+';
-        appendNumber(m_out, int{faces[i]});
+        AppendNumber(m_out, int{faces[i]});
     }
     m_out += ']';
     if (multiplier != 1) {
         m_out += " x ";
-        appendNumber(m_out, multiplier);
+        AppendNumber(m_out, multiplier);
     }
     m_out += " = ";
-    appendNumber(m_out, value);
+    AppendNumber(m_out, value);
 }
 
 } // namespace gildmere

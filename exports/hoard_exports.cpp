@@ -21,38 +21,17 @@
 namespace gildmere {
 namespace {
 
-// A name as the exports write it: a line break or tab is a space, and no
-// other control character (C0, DEL or C1) is kept, so that a NUL or an escape
-// cannot cut an export short or reach a terminal.
-std::string plainName(std::string_view name)
-{
-    std::string text;
-    text.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c == '\t' || c == '\n' || c == '\r')
-            text += ' ';
-        else if (c == 0xC2 && i + 1 < name.size() &&
-                 static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
-                 static_cast<unsigned char>(name[i + 1]) <= 0x9F)
-            ++i; // U+0080 to U+009F
-        else if (c >= 0x20 && c != 0x7F)
-            text += static_cast<char>(c);
-    }
-    return text;
-}
-
 void appendCsvRow(std::string& out, const HoardRecord& record, std::string_view link,
                   std::string_view item, std::string_view what, std::string_view count,
                   std::string_view value, std::string_view line, std::string_view copper)
 {
-    appendNumber(out, record.number);
+    AppendNumber(out, record.number);
     out += ',';
-    AppendCsvField(out, plainName(record.name));
+    AppendCsvField(out, PlainName(record.name));
     out += ',';
     out += record.letter;
     out += ',';
-    appendNumber(out, record.seed);
+    AppendNumber(out, record.seed);
     for (const std::string_view field : {item, what}) {
         out += ',';
         AppendCsvField(out, field);
@@ -72,7 +51,7 @@ void appendCsvRow(std::string& out, const HoardRecord& record, std::string_view 
 std::string markdownName(std::string_view name)
 {
     std::string text;
-    for (const char c : plainName(name)) {
+    for (const char c : PlainName(name)) {
         if (c >= 0x21 && c <= 0x7E && !std::isalnum(static_cast<unsigned char>(c)))
             text += '\\';
         text += c;
@@ -91,11 +70,29 @@ std::string_view listItem(std::string_view line)
 
 } // namespace
 
+std::string PlainName(std::string_view name)
+{
+    std::string text;
+    text.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == '\t' || c == '\n' || c == '\r')
+            text += ' ';
+        else if (c == 0xC2 && i + 1 < name.size() &&
+                 static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(name[i + 1]) <= 0x9F)
+            ++i; // U+0080 to U+009F
+        else if (c >= 0x20 && c != 0x7F)
+            text += static_cast<char>(c);
+    }
+    return text;
+}
+
 std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter)
 {
     std::string link(site);
     link += "#seed=";
-    appendNumber(link, seed);
+    AppendNumber(link, seed);
     link += "&presses=";
     link += letter;
     return link;
@@ -108,7 +105,7 @@ std::string GoldText(std::int64_t copper)
         text += '-';
         copper = -copper;
     }
-    appendNumber(text, copper / 100);
+    AppendNumber(text, copper / 100);
     if (const auto cents = copper % 100; cents != 0) {
         text += '.';
         text += static_cast<char>('0' + cents / 10);
@@ -148,7 +145,7 @@ std::string WorthLine(const HoardWorth& worth)
 std::string EveningTotalLine(const EveningTotal& total)
 {
     std::string line = "Evening total: " + GoldText(total.copper) + " gold in ";
-    appendNumber(line, total.hoards);
+    AppendNumber(line, total.hoards);
     return line.append(total.hoards == 1 ? " hoard" : " hoards");
 }
 
@@ -158,7 +155,7 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
     const Hoard& hoard = rolled.hoard;
     const HoardWorth worth = WorthOf(rolled);
     out += "## Hoard ";
-    appendNumber(out, record.number);
+    AppendNumber(out, record.number);
     out += ": type ";
     out += record.letter;
     if (const std::string name = markdownName(record.name); !name.empty())
@@ -168,13 +165,13 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
         if (hoard.*coin.count == 0)
             continue;
         out.append("- ").append(coin.name).append(": ");
-        appendNumber(out, hoard.*coin.count);
+        AppendNumber(out, hoard.*coin.count);
         out += '\n';
     }
     out += "- Gems: ";
-    appendNumber(out, hoard.GemCount);
+    AppendNumber(out, hoard.GemCount);
     out += "\n- Art objects: ";
-    appendNumber(out, hoard.ArtCount);
+    AppendNumber(out, hoard.ArtCount);
     out.append("\n- Magic items: ").append(hoard.MagicItems).append("\n\n");
 
     HoardText text;
@@ -227,14 +224,14 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
     const auto worth = [&](std::int64_t pieces) {
         value = GoldText(pieces);
         copper.clear();
-        appendNumber(copper, pieces);
+        AppendNumber(copper, pieces);
     };
     for (const CoinKind& coin : kCoinKinds) {
         const std::uint16_t coins = hoard.*coin.count;
         if (coins == 0)
             continue;
         count.clear();
-        appendNumber(count, coins);
+        AppendNumber(count, coins);
         worth(std::int64_t{coins} * coin.copperEach);
         appendCsvRow(out, record, link, "coins", coin.name, count, value, "", copper);
     }
@@ -257,7 +254,7 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
     for (std::size_t i = 0; i < split->shares.size(); ++i) {
         const Share& share = split->shares[i];
         std::string what = "Share ";
-        appendNumber(what, i + 1);
+        AppendNumber(what, i + 1);
         worth(CopperOf(split->coinsEach));
         appendCsvRow(out, record, link, "share", what, "", value, CoinsEachLine(*split), copper);
         for (const Gem& gem : share.gems) {
@@ -397,7 +394,7 @@ void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std
     w.gold("total_value", worth.totalCopper());
     w.key("seed");
     json.Uint(record.seed);
-    if (const std::string name = plainName(record.name); !name.empty())
+    if (const std::string name = PlainName(record.name); !name.empty())
         w.member("name", name);
     w.member("link", ReplayLink(site, record.seed, record.letter));
     w.key("hoard");

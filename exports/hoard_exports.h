@@ -24,6 +24,11 @@ struct HoardRecord {
 // random state and letter after the '#'.
 inline constexpr std::string_view kSiteAddress = "https://gildmere.github.io/gildmere/";
 
+// A name as the exports write it and the page's log keeps it: a line break
+// or tab is a space, and no other control character (C0, DEL or C1) is kept,
+// so that a NUL or an escape cannot cut an export short or reach a terminal.
+std::string PlainName(std::string_view name);
+
 // "<site>#seed=N&presses=L": the page rolls this hoard again from it.
 std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter);
 

@@ -17,7 +17,7 @@ std::string coinsText(const CoinCounts& coins)
             continue;
         if (!text.empty())
             text += ", ";
-        appendNumber(text, coins[kind]);
+        AppendNumber(text, coins[kind]);
         text.append(" ").append(kCoinWords[kind]);
     }
     return text.empty() ? "none" : text;
@@ -79,7 +79,7 @@ HoardSplit SplitHoard(const RolledHoard& rolled, int shares)
 std::string SplitHeading(const HoardSplit& split)
 {
     std::string text = "Split among ";
-    appendNumber(text, split.shares.size());
+    AppendNumber(text, split.shares.size());
     return text;
 }
 
@@ -96,7 +96,7 @@ std::string CoinsLeftLine(const HoardSplit& split)
 std::string ShareHeading(const HoardSplit& split, std::size_t index)
 {
     std::string text = "Share ";
-    appendNumber(text, index + 1);
+    AppendNumber(text, index + 1);
     return text.append(", worth ")
         .append(GoldText(split.shares[index].worthCopper))
         .append(" gold");

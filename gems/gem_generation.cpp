@@ -12,7 +12,7 @@ namespace gildmere {
 
 void GemGenerator::GetGems(std::uint16_t gemCount, RollOutputs& outputs, RollTrace* trace)
 {
-    const auto count = checkedNarrow<std::uint8_t>(gemCount);
+    const auto count = CheckedNarrow<std::uint8_t>(gemCount);
     for (unsigned i = 0; i < count; ++i) {
         const RolledGem rolled = RollGem();
         outputs.appendGem(rolled.gem);
@@ -25,7 +25,7 @@ RolledGem GemGenerator::RollGem()
 {
     const auto roll = static_cast<std::uint8_t>(m_random.DieRoll(1, 100));
     ConsultGemTable(roll);
-    GemBaseValue = checkedNarrow<std::int16_t>(GetBaseValue());
+    GemBaseValue = CheckedNarrow<std::int16_t>(GetBaseValue());
     const std::uint32_t stoneDraw = DetermineStoneType();
     const GemVariationRoll variation = GetVariationValue();
     GemValue = variation.value;
@@ -115,7 +115,7 @@ GemVariationRoll GemGenerator::GetVariationValue()
         }
         break;
     }
-    roll.value = checkedNarrow<std::int16_t>(value);
+    roll.value = CheckedNarrow<std::int16_t>(value);
     return roll;
 }
 

@@ -4,9 +4,12 @@
 
 namespace gildmere::layout {
 
-std::string rollAnnouncement(char letter, const std::array<std::string, kTextFieldCount>& shown)
+std::string rollAnnouncement(char letter, const std::array<std::string, kTextFieldCount>& shown,
+                             int number, std::string_view worth)
 {
     std::string said = "Rolled type ";
+    if (number != 0)
+        said = "Showing hoard " + std::to_string(number) + ", type ";
     said += letter;
     said += ':';
     const char* separator = " ";
@@ -23,6 +26,11 @@ std::string rollAnnouncement(char letter, const std::array<std::string, kTextFie
         separator = ", ";
     }
     said += '.';
+    if (!worth.empty()) {
+        said.append(" ").append(worth);
+        if (!worth.ends_with('.'))
+            said += '.';
+    }
     return said;
 }
 

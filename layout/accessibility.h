@@ -16,10 +16,13 @@ inline constexpr char kRollKey = 'R';
 // The shortcut as a screen reader names it, in the roll button's description.
 inline constexpr std::string_view kRollShortcut = "Alt+R";
 
-// What a screen reader is told once a roll of `letter` is shown, `shown`
-// holding each field's text: "Rolled type H: Gold 1100, Gems 5, Art Objects
-// 2, Magic Items No." Each field by its accessible name; blank ones, which
-// a roll leaves for nought, are left out.
-std::string rollAnnouncement(char letter, const std::array<std::string, kTextFieldCount>& shown);
+// What a screen reader is told once a hoard is shown, `shown` holding each
+// field's text: "Rolled type H: Gold 1100, Gems 5, Art Objects 2, Magic
+// Items No." Each field by its accessible name; blank ones, which a roll
+// leaves for nought, are left out. A `number` other than 0 is the page's
+// hoard of that number in its log shown again: "Showing hoard 3, type H:
+// ...". A `worth` line, where given, follows as a sentence of its own.
+std::string rollAnnouncement(char letter, const std::array<std::string, kTextFieldCount>& shown,
+                             int number = 0, std::string_view worth = {});
 
 } // namespace gildmere::layout

@@ -43,6 +43,19 @@ public:
         }
     }
 
+    // Makes `listText`, a list's whole text kept by a front end, what a show
+    // of `change` with `text` makes it: an appended text on lines of its own.
+    void apply(std::string& listText, Change change, const std::string& text) const
+    {
+        if (change == Change::Replace) {
+            listText = text;
+        } else if (change == Change::Append) {
+            if (!listText.empty())
+                listText += m_newline;
+            listText += text;
+        }
+    }
+
 private:
     struct Pending {
         bool cleared = false;

@@ -219,6 +219,10 @@ inline constexpr int kPressedShift = 1;
 // A field's text stands this far inside its one-pixel sunken edge.
 inline constexpr int kFieldTextInset = 2;
 
+// Between a treasure type's circle and its letter: with the usual gap, in
+// thirteen columns a wide letter would touch the next circle.
+inline constexpr int kRadioLabelGap = 3;
+
 constexpr std::span<const Control> controls()
 {
     return kControls;

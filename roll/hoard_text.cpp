@@ -27,7 +27,7 @@ std::string_view HoardText::artLine(const ArtObject& artObject)
 
 std::string_view HoardText::endWithValue(int value)
 {
-    appendNumber(m_text, value);
+    AppendNumber(m_text, value);
     m_text += " gold.";
     return m_text;
 }
@@ -44,7 +44,7 @@ std::string_view HoardText::fieldText(const Hoard& hoard, TextField field)
     if (count == 0)
         return " ";
     m_text.clear();
-    appendNumber(m_text, count);
+    AppendNumber(m_text, count);
     return m_text;
 }
 

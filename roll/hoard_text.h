@@ -16,17 +16,17 @@ inline constexpr std::string_view kLineStart = "\u00BB ";
 // The one writer of whole numbers, for every line, field, report and export:
 // decimal digits, a minus sign if negative, no fill or separators.
 template <std::integral Integer>
-void appendNumber(std::string& out, Integer value)
+void AppendNumber(std::string& out, Integer value)
 {
     char digits[24];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 template <std::integral Integer>
-std::string numberText(Integer value)
+std::string NumberText(Integer value)
 {
     std::string text;
-    appendNumber(text, value);
+    AppendNumber(text, value);
     return text;
 }
 

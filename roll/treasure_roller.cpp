@@ -20,7 +20,7 @@ void TreasureRoller::setTrace(RollTrace* trace)
 RolledChance TreasureRoller::rollChance(std::string_view name, int chance)
 {
     // Chance is a 16-bit field but the percentile test takes 8 bits signed.
-    const int chance8 = checkedNarrow<std::int8_t>(chance);
+    const int chance8 = CheckedNarrow<std::int8_t>(chance);
     const RolledChance test = m_random.RollPercent(chance8);
     if (m_trace)
         m_trace->chanceTest(name, chance8, test.roll, test.passed);
@@ -32,7 +32,7 @@ std::uint16_t TreasureRoller::rollPortion(std::string_view name, const PortionRo
     if (!rollChance(name, portion.Chance).passed)
         return 0;
     const RolledDice dice = m_random.RollDice(portion.Dice, portion.Sides);
-    const auto value = checkedNarrow<std::uint16_t>(std::int32_t{dice.sum} * portion.Multiplier);
+    const auto value = CheckedNarrow<std::uint16_t>(std::int32_t{dice.sum} * portion.Multiplier);
     if (m_trace)
         m_trace->portionDice(name, portion.Dice, portion.Sides, dice.shown(), portion.Multiplier,
                              value);

@@ -54,15 +54,14 @@ Qt::Alignment alignment(Align align)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
-// Thirteen columns of radio buttons share 438 pixels: with the usual gap
-// between circle and letter, a wide letter would touch the next circle.
+// The letters stand closer to their circles than the style's usual gap.
 class TreasureTypeStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override
     {
         if (metric == PM_RadioButtonLabelSpacing)
-            return 3;
+            return layout::kRadioLabelGap;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 

@@ -18,12 +18,7 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
-    const gildmere::WindowSystemCheck windowSystem = gildmere::checkWindowSystem(argc, argv);
-    if (windowSystem.exitStatus != 0) {
-        std::fputs(windowSystem.err.toLocal8Bit().constData(), stderr);
-        return windowSystem.exitStatus;
-    }
-    gildmere::guardPlatformStart();
+    gildmere::guardPlatformStart(argc, argv);
     gildmere::GildmereApplication app(argc, argv);
     gildmere::TGildmereForm form;
     const std::unique_ptr<gildmere::DrawnFrame> frame = gildmere::drawnFrameFor(form);

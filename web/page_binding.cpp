@@ -13,6 +13,7 @@
 #include "exports/dice_trace.h"
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
+#include "layout/accessibility.h"
 #include "layout/pending_lines.h"
 #include "layout/window_layout.h"
 #include "roll/hoard_text.h"
@@ -64,18 +65,11 @@ public:
     {
         m_pending.showAll(
             [this](LineList list, layout::PendingLines::Change change, const std::string& text) {
-                std::string& shown = m_outputs[m_listOutput[static_cast<std::size_t>(list)]].text;
-                switch (change) {
-                case layout::PendingLines::Change::None:
+                if (change == layout::PendingLines::Change::None)
                     return;
-                case layout::PendingLines::Change::Replace:
-                    shown = text;
-                    break;
-                case layout::PendingLines::Change::Append:
-                    (shown.empty() ? shown : shown.append("\n")).append(text);
-                    break;
-                }
-                m_changed |= 1u << m_listOutput[static_cast<std::size_t>(list)];
+                const std::size_t output = m_listOutput[static_cast<std::size_t>(list)];
+                m_pending.apply(m_outputs[output].text, change, text);
+                m_changed |= 1u << output;
             });
     }
 
@@ -84,6 +78,15 @@ public:
         const std::size_t index = m_fieldOutput[static_cast<std::size_t>(field)];
         m_outputs[index].text.assign(text);
         m_changed |= 1u << index;
+    }
+
+    // Each field's text, in TextField order.
+    std::array<std::string, kFieldCount> fieldTexts() const
+    {
+        std::array<std::string, kFieldCount> texts;
+        for (std::size_t field = 0; field < kFieldCount; ++field)
+            texts[field] = m_outputs[m_fieldOutput[field]].text;
+        return texts;
     }
 
     const std::string& control(std::size_t output) const { return m_outputs[output].control; }
@@ -185,6 +188,8 @@ struct Run {
     Description description;
     std::string textBuffer;
     Export exported;
+    std::string plainName;
+    std::string announcement;
 };
 
 Run& run()
@@ -315,6 +320,22 @@ GILDMERE_EXPORT char* gildmere_text_buffer(int bytes)
     auto& buffer = run().textBuffer;
     buffer.assign(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
     return buffer.data();
+}
+
+GILDMERE_EXPORT const char* gildmere_plain_name(int nameBytes)
+{
+    auto& r = run();
+    r.plainName = gildmere::PlainName(gildmere::web::writtenText(nameBytes));
+    return r.plainName.c_str();
+}
+
+GILDMERE_EXPORT const char* gildmere_announcement(int letter, int number)
+{
+    auto& r = run();
+    r.announcement =
+        gildmere::layout::rollAnnouncement(static_cast<char>(letter), r.outputs.fieldTexts(),
+                                           number, r.description.parts[kGildmereWorthLine]);
+    return r.announcement.c_str();
 }
 
 GILDMERE_EXPORT void gildmere_export_begin(int format, int siteBytes, int shares)

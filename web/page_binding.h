@@ -59,6 +59,16 @@ const char* gildmere_described(int part);
 // a site's address or a hoard's name.
 char* gildmere_text_buffer(int bytes);
 
+// The first `nameBytes` of the text buffer as the exports write a name and
+// the log keeps it (PlainName): no tab, line break or control character.
+const char* gildmere_plain_name(int nameBytes);
+
+// What a screen reader is told of the hoard on screen (rollAnnouncement):
+// a press of `letter`, or where `number` is not 0, the log's hoard of that
+// number shown again; with the worth line of the hoard gildmere_describe
+// last rolled whole, if its roll was whole.
+const char* gildmere_announcement(int letter, int number);
+
 // An export of hoards, written by the same writers as gildmere-roll's:
 // begin it with the site its replay links lead to (the text buffer's first
 // `siteBytes` bytes) and the shares each hoard is split among (2 to 12, as

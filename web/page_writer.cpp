@@ -339,9 +339,13 @@ int main(int argc, char** argv)
         !replace(style, "@CLIENT_WIDTH@", std::to_string(gildmere::layout::kClientWidth)) ||
         !replace(style, "@ROLL_PADDING@", std::to_string(gildmere::layout::kRollButtonPadding)) ||
         !replace(style, "@ROLL_GAP@", std::to_string(gildmere::layout::kRollButtonPictureGap)) ||
-        !replace(style, "@PICTURE_SIZE@", std::to_string(gildmere::layout::kButtonPictureSize))) {
+        !replace(style, "@PICTURE_SIZE@", std::to_string(gildmere::layout::kButtonPictureSize)) ||
+        !replace(style, "@FIELD_INSET@", std::to_string(gildmere::layout::kFieldTextInset)) ||
+        !replace(style, "@RADIO_GAP@", std::to_string(gildmere::layout::kRadioLabelGap)) ||
+        !replace(style, "@PRESSED_SHIFT@", std::to_string(gildmere::layout::kPressedShift))) {
         std::fputs("gildmere-page-writer: a template lacks one of its markers (@WINDOW@, @TITLE@, "
-                   "@LAYOUT@, @CLIENT_WIDTH@, @ROLL_PADDING@, @ROLL_GAP@, @PICTURE_SIZE@)\n",
+                   "@LAYOUT@, @CLIENT_WIDTH@, @ROLL_PADDING@, @ROLL_GAP@, @PICTURE_SIZE@, "
+                   "@FIELD_INSET@, @RADIO_GAP@, @PRESSED_SHIFT@)\n",
                    stderr);
         return 1;
     }

@@ -58,13 +58,13 @@ TEST(ArtObjects, BandEdges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.roll);
-        const auto& row = artValueRowFor(c.roll);
+        const auto& row = ArtValueRowFor(c.roll);
         EXPECT_EQ(row.dice, c.dice);
         EXPECT_EQ(row.sides, c.sides);
         EXPECT_EQ(row.multiplier, c.multiplier);
     }
-    EXPECT_THROW(artValueRowFor(0), RangeError);
-    EXPECT_THROW(artValueRowFor(101), RangeError);
+    EXPECT_THROW(ArtValueRowFor(0), RangeError);
+    EXPECT_THROW(ArtValueRowFor(101), RangeError);
 }
 
 // Every roll finds the one band that holds it.
@@ -76,12 +76,12 @@ TEST(ArtObjects, EveryRollFindsItsBand)
         for (const auto& row : ArtValueTable)
             holding += roll >= row.low && roll <= row.high;
         ASSERT_EQ(holding, 1);
-        const auto& row = artValueRowFor(roll);
+        const auto& row = ArtValueRowFor(roll);
         EXPECT_LE(row.low, roll);
         EXPECT_GE(row.high, roll);
     }
     for (int roll : {-1, 0, 101, 255, 256})
-        EXPECT_THROW(artValueRowFor(roll), RangeError) << roll;
+        EXPECT_THROW(ArtValueRowFor(roll), RangeError) << roll;
 }
 
 TEST(ArtObjects, KindsByRollAsTheRulesWriteThem)

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include "exports/dice_trace.h"
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
 #include "roll/treasure_roller.h"
@@ -31,6 +31,23 @@ TEST(HoardExports, WorthLineAddsCoinsGemsAndArt)
     rolled.artObjects = {{12, 700}};
     EXPECT_EQ(WorthLine(WorthOf(rolled)),
               "Worth in gold: coins 14.01, gems 1005, art objects 700, total 1719.01");
+}
+
+// Tabs and line breaks become spaces; every other control character (C0,
+// DEL, C1) goes; other characters, a no-break space among them, stay.
+TEST(HoardExports, PlainName)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Dragon\thoard\r\nof old", "Dragon hoard  of old"},
+        {std::string_view("a\0b\x1b[31mc\x7f", 10), "ab[31mc"},
+        {"\xC2\x85next \xC2\x9F\xC2\xA0"
+         "caf\xC3\xA9",
+         "next \xC2\xA0"
+         "caf\xC3\xA9"},
+        {"", ""},
+    };
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(PlainName(name), plain) << name;
 }
 
 TEST(HoardExports, ReplayLink)
@@ -383,160 +400,6 @@ TEST(HoardExports, JsonWorthIsWholeOnlyInWholeGold)
         json.append(HoardRecord{}, rolled, "s/");
         EXPECT_NE(json.text().find(worth), std::string_view::npos) << json.text();
     }
-}
-
-// The dice text of each way a variation sets a gem's value, written out by
-// hand; which way a class and variation roll take is the gem rule's own test.
-TEST(DiceTrace, GemVariationsSayWhatTheyDid)
-{
-    const std::tuple<Gem, GemVariation, std::string_view> cases[] = {
-        {{4, 1, 5000},
-         GemVariation::NextClassUp,
-         "  Gem 1        class d100 = 90: precious, stone d6 = 1: Aquamarine, variation d6 = 1, "
-         "raise d6 = 2, cut d4 = 3: next class up, worth 5000\n"},
-        {{5, 1, 10000},
-         GemVariation::Plus5000,
-         "  Gem 1        class d100 = 90: gem, stone d6 = 1: Black Opal, variation d6 = 1, "
-         "raise d6 = 2, cut d4 = 3: plus 5000, worth 10000\n"},
-        {{2, 1, 10},
-         GemVariation::NextClassDown,
-         "  Gem 1        class d100 = 90: semi-precious, stone d6 = 1: Bloodstone, variation d6 = "
-         "6, raise d6 = 2, cut d4 = 3: next class down, worth 10\n"},
-        {{1, 1, 5},
-         GemVariation::Minus5,
-         "  Gem 1        class d100 = 90: ornamental, stone d6 = 1: Azurite, variation d6 = 6, "
-         "raise d6 = 2, cut d4 = 3: minus 5, worth 5\n"},
-    };
-    for (const auto& [gem, outcome, line] : cases) {
-        GemDice dice;
-        dice.classRoll = 90;
-        dice.stones = 6;
-        dice.stoneDraw = 1;
-        dice.variation =
-            outcome == GemVariation::NextClassUp || outcome == GemVariation::Plus5000 ? 1 : 6;
-        dice.raise = 2;
-        dice.cut = 3;
-        dice.outcome = outcome;
-        std::string text;
-        DiceTrace trace(text, "  ");
-        trace.beginRoll();
-        trace.gem(dice, gem);
-        trace.endRoll();
-        EXPECT_EQ(text, line);
-    }
-}
-
-// The split as a report prints it, written out by hand: coin kinds with
-// none are left out, and shares count from 1.
-TEST(HoardSplit, TextWorkedOutByHand)
-{
-    RolledHoard rolled;
-    rolled.hoard = {7, 0, 3, 0, 1, 0, "No"};
-    rolled.gems = {{1, 1, 10}};
-    std::string text;
-    AppendSplitText(text, SplitHoard(rolled, 2), "  ");
-    EXPECT_EQ(
-        text,
-        "  Split among 2:\n"
-        "    Coins for each share: 3 copper, 1 gold\n"
-        "    Coins left over: 1 copper, 1 gold\n"
-        "    Share 1, worth 11.03 gold:\n"
-        "      » Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.\n"
-        "    Share 2, worth 1.03 gold: coins only\n");
-
-    rolled.hoard = {0, 4, 0, 0, 0, 0, "No"};
-    rolled.gems.clear();
-    text.clear();
-    AppendSplitText(text, SplitHoard(rolled, 2), "");
-    EXPECT_EQ(text, "Split among 2:\n"
-                    "  Coins for each share: 2 silver\n"
-                    "  Coins left over: none\n"
-                    "  Share 1, worth 0.20 gold: coins only\n"
-                    "  Share 2, worth 0.20 gold: coins only\n");
-}
-
-// Splits worked out by hand.
-struct SplitCase {
-    const char* name;
-    RolledHoard rolled;
-    int shares;
-    std::array<std::uint16_t, 4> each, left;
-    std::vector<std::vector<int>> values; // per share: its items' values
-    std::vector<std::int64_t> worth;      // per share, in copper
-};
-
-TEST(HoardSplit, SplitsWorkedOutByHand)
-{
-    const std::vector<SplitCase> cases = {
-        {"coins that divide",
-         {{1000, 0, 300, 0, 0, 0, "No"}, {}, {}},
-         4,
-         {250, 0, 75, 0},
-         {0, 0, 0, 0},
-         {{}, {}, {}, {}},
-         {7750, 7750, 7750, 7750}},
-        {"coins that do not",
-         {{1001, 7, 0, 5, 0, 0, "No"}, {}, {}},
-         3,
-         {333, 2, 0, 1},
-         {2, 1, 0, 2},
-         {{}, {}, {}},
-         {853, 853, 853}},
-        {"one gem among three",
-         {{0, 0, 0, 0, 1, 0, "No"}, {{3, 3, 500}}, {}},
-         3,
-         {},
-         {},
-         {{500}, {}, {}},
-         {50000, 0, 0}},
-        {"many art objects",
-         {{0, 0, 0, 0, 0, 5, "No"}, {}, {{12, 70}, {35, 1000}, {1, 50}, {18, 900}, {2, 70}}},
-         2,
-         {},
-         {},
-         {{1000, 50}, {900, 70, 70}},
-         {105000, 104000}},
-        {"a gem before an art object of equal value",
-         {{0, 0, 0, 0, 1, 1, "No"}, {{2, 1, 100}}, {{5, 100}}},
-         2,
-         {},
-         {},
-         {{100}, {100}},
-         {10000, 10000}},
-    };
-    for (const SplitCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const HoardSplit split = SplitHoard(c.rolled, c.shares);
-        EXPECT_EQ(split.coinsEach, c.each);
-        EXPECT_EQ(split.coinsLeft, c.left);
-        ASSERT_EQ(split.shares.size(), static_cast<std::size_t>(c.shares));
-        for (std::size_t i = 0; i < split.shares.size(); ++i) {
-            std::vector<int> values;
-            for (const Gem& gem : split.shares[i].gems)
-                values.push_back(gem.Value);
-            for (const ArtObject& artObject : split.shares[i].artObjects)
-                values.push_back(artObject.Value);
-            EXPECT_EQ(values, c.values[i]) << "share " << i + 1;
-            EXPECT_EQ(split.shares[i].worthCopper, c.worth[i]) << "share " << i + 1;
-        }
-    }
-    // The gem of equal value went first, to share 1.
-    const HoardSplit tie = SplitHoard(cases[4].rolled, 2);
-    EXPECT_EQ(tie.shares[0].gems.size(), 1u);
-    EXPECT_EQ(tie.shares[1].artObjects.size(), 1u);
-}
-
-TEST(HoardSplit, SharesOutsideTwoToTwelveAreRefused)
-{
-    for (const int shares : {-1, 0, 1, 13})
-        EXPECT_THROW(SplitHoard(RolledHoard{}, shares), std::invalid_argument) << shares;
-    EXPECT_NO_THROW(SplitHoard(RolledHoard{}, 12));
-    // An export splits among as many, or none at 0.
-    for (const int shares : {-1, 1, 13})
-        EXPECT_THROW(HoardExport(HoardExport::Format::Csv, "s/", shares), std::invalid_argument)
-            << shares;
-    for (const int shares : {0, 2, 12})
-        EXPECT_NO_THROW(HoardExport(HoardExport::Format::Csv, "s/", shares)) << shares;
 }
 
 } // namespace

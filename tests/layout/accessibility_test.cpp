@@ -33,4 +33,16 @@ TEST(RollAnnouncement, NamesEachShownFieldInOrder)
         EXPECT_EQ(rollAnnouncement(c.letter, c.shown), c.said) << c.letter;
 }
 
+// The page's hoard shown again from its log says its number, and a worth
+// line ends as a sentence, with one full stop.
+TEST(RollAnnouncement, HoardOfTheLogAndItsWorth)
+{
+    const std::array<std::string, kTextFieldCount> shown{" ", " ", "1100", " ", "5", "2", "No"};
+    EXPECT_EQ(rollAnnouncement('H', shown, 3, "Worth in gold: coins 11, total 1660"),
+              "Showing hoard 3, type H: Gold 1100, Gems 5, Art Objects 2, Magic Items No. "
+              "Worth in gold: coins 11, total 1660.");
+    EXPECT_EQ(rollAnnouncement('H', shown, 0, "Worth 2."),
+              "Rolled type H: Gold 1100, Gems 5, Art Objects 2, Magic Items No. Worth 2.");
+}
+
 } // namespace

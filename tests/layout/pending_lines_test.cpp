@@ -52,5 +52,27 @@ TEST(PendingLines, EachListIsReplacedAppendedOrLeftOncePerShow)
                                                     {LineList::ArtListMemo, Change::Replace, ""}}));
 }
 
+// A front end that keeps a list's whole text: appended lines go on lines of
+// their own, after the newline this list's edit uses, except in an empty list.
+TEST(PendingLines, ApplyToAListsText)
+{
+    const PendingLines pending("\r\n");
+    const struct {
+        const char* before;
+        Change change;
+        const char* after;
+    } cases[] = {
+        {"» Jet", Change::Append, "» Jet\r\n» Rug"},
+        {"", Change::Append, "» Rug"},
+        {"» Jet", Change::Replace, "» Rug"},
+        {"» Jet", Change::None, "» Jet"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.before;
+        pending.apply(text, c.change, "» Rug");
+        EXPECT_EQ(text, c.after) << c.before << " / " << static_cast<int>(c.change);
+    }
+}
+
 } // namespace
 } // namespace gildmere::layout

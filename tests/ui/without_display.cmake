@@ -69,6 +69,9 @@ check("unknown platforms with arguments" 2 "^$"
 check("unknown platform in the environment" 1 "^$"
     "^gildmere: cannot open the window: unknown platform 'nosuch' in QT_QPA_PLATFORM${qt_has}"
     ENV QT_QPA_PLATFORM=nosuch)
+check("no platform in the environment" 1 "^$"
+    "^gildmere: cannot open the window: no platform named in QT_QPA_PLATFORM${qt_has}"
+    ENV QT_QPA_PLATFORM=:)
 
 check("help" 0 "^Usage: gildmere \\[Qt options\\]\n.*--version +Print the version and exit\n" "^$"
     ARGS --help)

@@ -69,19 +69,11 @@
     listBars.update();
   }
 
-  // Says the hoard on screen whole: how it came there (a press, or hoard
-  // `number` of the log shown again), each field by its name, and its worth.
+  // Says the hoard on screen whole, as the module words it: how it came
+  // there (a press, or hoard `number` of the log shown again), each field by
+  // its name, and its worth.
   function announce(letter, number) {
-    var said = [];
-    outputs.forEach(function (output) {
-      var label = output.getAttribute('aria-label');
-      if (output.tagName === 'OUTPUT' && label && output.value.trim()) {
-        said.push(label + ' ' + output.value);
-      }
-    });
-    var how = number ? 'Showing hoard ' + number + ', type ' : 'Rolled type ';
-    var worth = hoardWorth.hidden ? '' : ' ' + hoardWorth.textContent.replace(/\.?$/, '.');
-    rollStatus.textContent = how + letter + ': ' + said.join(', ') + '.' + worth;
+    rollStatus.textContent = UTF8ToString(_gildmere_announcement(letter.charCodeAt(0), number || 0));
   }
 
   // The address too holds the hoard on screen, and the split chosen for it,
@@ -248,10 +240,9 @@
     exportStatus.textContent = 'Downloaded the ' + chosen.what + ' as ' + chosen.file + '.';
   }
 
-  // A name as the log keeps it: a tab or line break is a space, and no other
-  // control character stays.
+  // A name as the log keeps it and the exports write it, by the module's rule.
   function plainName(text) {
-    return text.replace(/[\t\n\r]/g, ' ').replace(/[\u0000-\u001f\u007f-\u009f]/g, '');
+    return UTF8ToString(_gildmere_plain_name(handText(text)));
   }
 
   // At most 20 characters of what the link says, whole characters only.

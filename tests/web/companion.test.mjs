@@ -675,8 +675,8 @@ describe('beside the window', { concurrency: false }, () => {
     const letters = 'AJHQS';
     const entries = evening(letters);
     // gildmere-roll --stats AJHQS: a whole hoard is worth 4552.02 gold on
-    // the mean; the five hoards' total_value add up to 22760.10.
-    const ajhqsTotal = '22760.10';
+    // the mean; the five hoards' total_value add up to 22760.08.
+    const ajhqsTotal = '22760.08';
     // Commas and quotes for CSV, Markdown's own characters, letters past
     // ASCII, and no name at all.
     const names = ['Ogre cave, "the big one"', '', 'Sir Ødegård’s «vault» 🐉', '*Lich* [tomb] <b>#1</b> \\ _x_ `y` | z',

@@ -183,12 +183,14 @@ function markdownBlocks(number, hoard, name, worth, link) {
       Platinum: hoard.platinum }).filter(([, count]) => count > 0).map(([kind, count]) => `${kind}: ${count}`),
     `Gems: ${hoard.gem_count}`, `Art objects: ${hoard.art_count}`, `Magic items: ${hoard.magic_items}`]],
   ];
+  // Each gem and art line with one list mark: the Markdown's, not the line's own "» ".
+  const unmarked = (line) => line.replace(/^» /, '');
   if (hoard.gems.length) {
-    blocks.push(['h3', `Gems, worth ${hoard.gem_value} gold`], ['list', hoard.gems.map((gem) => gem.line)]);
+    blocks.push(['h3', `Gems, worth ${hoard.gem_value} gold`], ['list', hoard.gems.map((gem) => unmarked(gem.line))]);
   }
   if (hoard.art_objects.length) {
     blocks.push(['h3', `Art objects, worth ${hoard.art_value} gold`],
-      ['list', hoard.art_objects.map((art) => art.line)]);
+      ['list', hoard.art_objects.map((art) => unmarked(art.line))]);
   }
   blocks.push(['paragraph', [{ strong: worth }]], ['paragraph', [{ link, text: 'Roll this hoard again' }]]);
   return blocks;

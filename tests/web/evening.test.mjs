@@ -146,6 +146,28 @@ describe('evenings in the log', { concurrency: false }, () => {
     }
   });
 
+  test('tabs share the evening: each goes on after the other\'s newest hoard and sees its evenings', async () => {
+    const first = await open(site.url);
+    const second = await newTab(first.context());
+    await second.goto(site.url);
+    await waitUntilReady(second);
+    await press(first, 'A');
+    await second.waitForFunction(() => document.querySelectorAll('#LogList li.hoard').length === 1);
+    await press(second, 'H');
+    assert.deepEqual(await readHoard(second), oracle('AH')[1]);
+    await first.waitForFunction(() => document.querySelectorAll('#LogList li.hoard').length === 2);
+    await first.click('#NewEveningButton');
+    await first.keyboard.type('Crypt');
+    await second.waitForFunction(() => document.querySelector('#LogList h3').textContent.startsWith('Crypt, '));
+    await press(second, 'Q');
+    await first.waitForFunction(() => document.querySelectorAll('#LogList li.hoard').length === 3);
+    assert.deepEqual((await evenings(first)).map((evening) => evening.hoards),
+      [['Hoard 3: type Q'], ['Hoard 2: type H', 'Hoard 1: type A']]);
+    await press(first, 'C');
+    assert.deepEqual(await readHoard(first), oracle('AHQC')[3]);
+    await first.context().close();
+  });
+
   test('a hoard removed never comes back on the next press', async () => {
     const cases = [
       ['the newest removed', null, 2, false],

@@ -592,6 +592,8 @@
       known = text;
       var read = parse(text);
       var from = 0;
+      var before = entries.slice();
+      var eveningsBefore = evenings.slice();
       entries = read.entries.map(function (fresh) {
         for (var k = from; k < entries.length; k++) {
           var old = entries[k];
@@ -616,6 +618,12 @@
         return old;
       });
       next = read.next;
+      // A name or title typed in the other tab changes only its box.
+      var same = function (a, b) { return a.length === b.length && a.every(function (x, i) { return x === b[i]; }); };
+      if (same(entries, before) && same(evenings, eveningsBefore)) {
+        evenings.forEach(head);
+        return;
+      }
       render();
     }
 
@@ -743,6 +751,8 @@
 
     // Numbers a row as the entry at `index`: the oldest kept is hoard 1.
     function number(entry, index) {
+      if (entry.numbered === index) return;
+      entry.numbered = index;
       var text = fill(texts.entry, { number: index + 1, type: entry.type, total: entry.total });
       if (entry.button.textContent !== text) entry.button.textContent = text;
       entry.box.setAttribute('aria-label', fill(texts.nameLabel, { number: index + 1 }));

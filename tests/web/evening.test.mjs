@@ -262,7 +262,8 @@ describe('evenings in the log', { concurrency: false }, () => {
     const page = await open(site.url);
     await press(page, 'A');
     const title = '=HYPERLINK("x") <script>alert(1)</script> *em* [a](javascript:x) # \\ `c` &amp;';
-    await page.fill('[aria-label="Title of evening 1"]', title);
+    // A NUL typed or pasted goes, as every control character does.
+    await page.fill('[aria-label="Title of evening 1"]', `${title}\u0000`);
     const { iso } = await today(page);
     const { text } = await exported(page, 'log', 'Markdown');
     const read = markdownOutline(text);

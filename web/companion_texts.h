@@ -26,18 +26,33 @@ inline constexpr CompanionText kCompanionTexts[] = {
     {"EXPORT_TITLE",    "Export"},
     {"EXPORT_WHAT",     "Hoards"},
     {"EXPORT_HOARD",    "this hoard"},
-    {"EXPORT_LOG",      "the evening's hoards"},
+    {"EXPORT_EVENING",  "this evening"},
+    {"EXPORT_LOG",      "every evening"},
     {"EXPORT_FORMAT",   "as"},
     // The format select's name: its caption alone says too little.
     {"EXPORT_FORMAT_NAME", "Export format"},
     {"EXPORT_COPY",     "Copy"},
     {"EXPORT_DOWNLOAD", "Download"},
-    {"LOG_TITLE",       "The evening's hoards"},
-    {"LOG_EMPTY",       "Each hoard you roll is kept here, in this browser, newest first."},
+    {"LOG_TITLE",       "The evenings' hoards"},
+    {"LOG_EMPTY",       "Each hoard you roll is kept here, in this browser, newest first, under its evening."},
+    {"LOG_NEW_EVENING", "New evening"},
+    // {number} counts the evenings kept, the oldest 1; {date} is the day it began.
+    {"LOG_EVENING",     "Evening {number}, {date}"},
+    {"LOG_EVENING_TITLED", "{title}, {date}"},
+    // An evening kept before the log kept dates.
+    {"LOG_NO_DATE",     "date not known"},
+    {"LOG_TITLE_LABEL", "Title of evening {number}"},
+    {"LOG_TITLE_HINT",  "title it"},
+    {"LOG_NO_HOARDS",   "No hoards yet: the next roll is kept here."},
     // {number}, {type} and {total} are the entry's.
     {"LOG_ENTRY",       "Hoard {number}: type {type}, worth {total} gold"},
     {"LOG_NAME_LABEL",  "Name of hoard {number}"},
     {"LOG_NAME_HINT",   "name it"},
+    {"LOG_REMOVE",      "Remove"},
+    {"LOG_REMOVE_LABEL", "Remove hoard {number}"},
+    // {what} is the hoard removed, "hoard 3 (type B)" or "hoard 3, the troll bridge (type B)".
+    {"LOG_REMOVED",     "Removed {what}."},
+    {"LOG_UNDO",        "Undo"},
     {"LOG_CLEAR",       "Clear the log"},
     // {count} is how many hoards the log holds.
     {"LOG_CLEAR_CONFIRM", "Clear all {count} hoards from the log? They cannot be brought back."},

@@ -133,6 +133,7 @@ struct Description {
     {
         if (letter < 'A' || letter > 'Z') {
             error = "A hoard's type is a letter from A to Z.";
+            stateAfter = seed;
             return false;
         }
         TreasureRoller roller(seed, rollTable());
@@ -145,14 +146,17 @@ struct Description {
             roller.Roll(static_cast<char>(letter), values);
         } catch (const std::exception& raised) {
             error = ShownMessage(raised);
+            stateAfter = roller.random().state();
             return false;
         }
+        stateAfter = roller.random().state();
         if (trace)
             trace->endRoll();
         return true;
     }
 
     HoardCollector values;
+    std::uint32_t stateAfter = 0; // the random state where the last roll ended
 };
 
 // The export being written, in the form the page asked for.
@@ -190,6 +194,8 @@ struct Run {
     Export exported;
     std::string plainName;
     std::string announcement;
+    EveningTotal total;
+    std::string totalLine;
 };
 
 Run& run()
@@ -205,12 +211,12 @@ bool validOutput(int output)
     return output >= 0 && output < static_cast<int>(kOutputCount);
 }
 
-// The first `bytes` of what the script wrote, never past what it was given.
-std::string_view writtenText(int bytes)
+// `bytes` of what the script wrote from `from` on, never past what it was given.
+std::string_view writtenText(int bytes, int from = 0)
 {
-    const std::string& buffer = run().textBuffer;
-    return std::string_view(buffer).substr(
-        0, std::min(buffer.size(), static_cast<std::size_t>(std::max(bytes, 0))));
+    const std::string_view buffer = run().textBuffer;
+    const std::size_t start = std::min(buffer.size(), static_cast<std::size_t>(std::max(from, 0)));
+    return buffer.substr(start, static_cast<std::size_t>(std::max(bytes, 0)));
 }
 
 } // namespace
@@ -315,6 +321,36 @@ GILDMERE_EXPORT const char* gildmere_described(int part)
                : "";
 }
 
+GILDMERE_EXPORT std::uint32_t gildmere_state_after(std::uint32_t seed, int letter)
+{
+    auto& description = run().description;
+    std::string ignored;
+    description.rolled(seed, letter, ignored);
+    return description.stateAfter;
+}
+
+GILDMERE_EXPORT void gildmere_total_begin()
+{
+    run().total = {};
+}
+
+GILDMERE_EXPORT int gildmere_total_add(std::uint32_t seed, int letter)
+{
+    auto& r = run();
+    std::string ignored;
+    if (!r.description.rolled(seed, letter, ignored))
+        return 0;
+    r.total.add(gildmere::WorthOf(r.description.values.rolled));
+    return 1;
+}
+
+GILDMERE_EXPORT const char* gildmere_total_line()
+{
+    auto& r = run();
+    r.totalLine = gildmere::EveningTotalLine(r.total);
+    return r.totalLine.c_str();
+}
+
 GILDMERE_EXPORT char* gildmere_text_buffer(int bytes)
 {
     auto& buffer = run().textBuffer;
@@ -357,6 +393,21 @@ GILDMERE_EXPORT int gildmere_export_add(int number, std::uint32_t seed, int lett
     if (r.exported.hoards)
         r.exported.hoards->add(record, r.description.values.rolled);
     return 1;
+}
+
+GILDMERE_EXPORT void gildmere_export_begin_evening(int titleBytes, int dateBytes)
+{
+    auto& r = run();
+    if (r.exported.hoards)
+        r.exported.hoards->beginEvening(gildmere::web::writtenText(titleBytes),
+                                        gildmere::web::writtenText(dateBytes, titleBytes));
+}
+
+GILDMERE_EXPORT void gildmere_export_end_evening()
+{
+    auto& r = run();
+    if (r.exported.hoards)
+        r.exported.hoards->endEvening();
 }
 
 GILDMERE_EXPORT const char* gildmere_export_text()

@@ -55,6 +55,18 @@ enum GildmereHoardPart {
 };
 const char* gildmere_described(int part);
 
+// The random state after the press of `letter` from the random state `seed`,
+// rolled apart from the window's run: where an evening goes on after that
+// hoard. Where the roll raises an error, the state where it stopped.
+std::uint32_t gildmere_state_after(std::uint32_t seed, int letter);
+
+// What hoards are worth together, as the log shows it under an evening:
+// begin, add each hoard (0, and left out, where its letter is not A to Z or
+// its roll raises an error), then "Evening total: … gold in N hoards".
+void gildmere_total_begin();
+int gildmere_total_add(std::uint32_t seed, int letter);
+const char* gildmere_total_line();
+
 // Room for `bytes` bytes of UTF-8 that the script writes for the calls below:
 // a site's address or a hoard's name.
 char* gildmere_text_buffer(int bytes);
@@ -82,6 +94,11 @@ enum GildmereExportFormat {
 };
 void gildmere_export_begin(int format, int siteBytes, int shares);
 int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes);
+// An evening around the hoards added after it (HoardExport::beginEvening):
+// its title is the text buffer's first `titleBytes` bytes, its date the
+// `dateBytes` after them. Ending it writes its total.
+void gildmere_export_begin_evening(int titleBytes, int dateBytes);
+void gildmere_export_end_evening();
 const char* gildmere_export_text();
 // The length in bytes of the text gildmere_export_text() last finished, which
 // the script reads by: a name's NUL, were one to get in, would not cut it.

@@ -66,7 +66,7 @@ function listing(entries, current = -1) {
 
 // The log as the page lists it, newest first.
 function listed(page) {
-  return page.$$eval('#LogList > li', (rows) => rows.map((row) => {
+  return page.$$eval('#LogList li.hoard', (rows) => rows.map((row) => {
     const button = row.querySelector('button.entry');
     const name = row.querySelector('input');
     return {
@@ -81,10 +81,19 @@ function listed(page) {
 // The log as the browser stores it: one object a line, oldest first.
 const storeOf = (entries) => entries.map(({ seed, type, name }) => JSON.stringify({ seed, type, name })).join('\n');
 
-// One log for a folder, whether opened as "/" or "/index.html".
-function stored(page) {
+// The log as the browser stores it, every line: one log for a folder,
+// whether opened as "/" or "/index.html".
+function storedLines(page) {
   return page.evaluate(() => window.localStorage.getItem(
     `gildmere-log ${window.location.pathname.replace(/\/index\.html$/, '/')}`));
+}
+
+// The hoards the browser stores, as storeOf writes them: its lines of
+// evenings and of where the next press starts left out.
+async function stored(page) {
+  const text = await storedLines(page);
+  return text === null ? null : text.split('\n').map((line) => JSON.parse(line)).filter((line) => 'seed' in line)
+    .map(({ seed, type, name }) => JSON.stringify({ seed, type, name })).join('\n');
 }
 
 // A tab of a new browser whose store holds `items` when the page first
@@ -107,12 +116,18 @@ async function openStored(url, items, options = {}) {
 // The rows of the list, each marked, so that a later look can tell a row
 // kept from one drawn again.
 function markRows(page) {
-  return page.$$eval('#LogList > li', (rows) => rows.forEach((row, i) => { row.kept = i; }));
+  return page.$$eval('#LogList li.hoard', (rows) => rows.forEach((row, i) => { row.kept = i; }));
 }
-const keptRows = (page) => page.$$eval('#LogList > li', (rows) => rows.map((row) => row.kept));
+const keptRows = (page) => page.$$eval('#LogList li.hoard', (rows) => rows.map((row) => row.kept));
 
 function entryButton(page, number) {
   return page.locator('#LogList button.entry', { hasText: new RegExp(`^Hoard ${number}: `) });
+}
+
+// Today, as the page dates an evening: the local date, "2026-12-13".
+function localDay() {
+  const now = new Date();
+  return [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
 }
 
 // The page's address with the fragment that rolls a hoard again.
@@ -163,16 +178,19 @@ function commonMark(markdown) {
 function markdownBlocks(number, hoard, name, worth, link) {
   const blocks = [
     ['h2', `Hoard ${number}: type ${hoard.type}${name ? `, ${name}` : ''}`],
-    ['list', [`Copper: ${hoard.copper}`, `Silver: ${hoard.silver}`, `Gold: ${hoard.gold}`,
-      `Platinum: ${hoard.platinum}`, `Gems: ${hoard.gem_count}`, `Art objects: ${hoard.art_count}`,
-      `Magic items: ${hoard.magic_items}`]],
+    // The coin kinds it holds, then the counts.
+    ['list', [...Object.entries({ Copper: hoard.copper, Silver: hoard.silver, Gold: hoard.gold,
+      Platinum: hoard.platinum }).filter(([, count]) => count > 0).map(([kind, count]) => `${kind}: ${count}`),
+    `Gems: ${hoard.gem_count}`, `Art objects: ${hoard.art_count}`, `Magic items: ${hoard.magic_items}`]],
   ];
+  // Each gem and art line with one list mark: the Markdown's, not the line's own "» ".
+  const unmarked = (line) => line.replace(/^» /, '');
   if (hoard.gems.length) {
-    blocks.push(['h3', `Gems, worth ${hoard.gem_value} gold`], ['list', hoard.gems.map((gem) => gem.line)]);
+    blocks.push(['h3', `Gems, worth ${hoard.gem_value} gold`], ['list', hoard.gems.map((gem) => unmarked(gem.line))]);
   }
   if (hoard.art_objects.length) {
     blocks.push(['h3', `Art objects, worth ${hoard.art_value} gold`],
-      ['list', hoard.art_objects.map((art) => art.line)]);
+      ['list', hoard.art_objects.map((art) => unmarked(art.line))]);
   }
   blocks.push(['paragraph', [{ strong: worth }]], ['paragraph', [{ link, text: 'Roll this hoard again' }]]);
   return blocks;
@@ -375,9 +393,10 @@ describe('beside the window', { concurrency: false }, () => {
       await other.goto(own.url);
       await waitUntilReady(other);
       assert.deepEqual(await listed(other), listing(entries));
+      // The link was a look back: the next press goes on after the newest.
       await press(page, 'K');
-      entries.push(...evening('HK', entries[1].seed).slice(1));
-      await other.waitForFunction((count) => document.querySelectorAll('#LogList > li').length === count, 6);
+      entries.push(evening(`${letters}K`)[5]);
+      await other.waitForFunction((count) => document.querySelectorAll('#LogList li.hoard').length === count, 6);
       assert.deepEqual(await listed(other), listing(entries));
       await other.fill('input[aria-label="Name of hoard 2"]', 'The troll bridge');
       entries[1].name = 'The troll bridge';
@@ -401,8 +420,9 @@ describe('beside the window', { concurrency: false }, () => {
       await again.reload();
       await waitUntilReady(again);
       assert.deepEqual(await listed(again), listing(entries), 'offline');
+      // A new browser goes on with the evening: no hoard comes again.
       await press(again, 'A');
-      entries.push(evening('A')[0]);
+      entries.push(evening(`${letters}KA`)[6]);
       assert.deepEqual(await listed(again), listing(entries, 6), 'a press offline');
       await again.goto(own.url);
       await waitUntilReady(again);
@@ -444,7 +464,7 @@ describe('beside the window', { concurrency: false }, () => {
       await waitUntilReady(index);
       assert.deepEqual(await listed(index), listing(a));
       await press(index, 'Q');
-      a.push(evening('Q')[0]); // a page just opened rolls from 0
+      a.push(evening('AQ')[1]); // a page just opened goes on with its log
       assert.equal(await stored(tabs.a), storeOf(a));
       await index.close();
       // Clearing one leaves the other.
@@ -495,7 +515,7 @@ describe('beside the window', { concurrency: false }, () => {
     // A press in the first tab adds a row above the rest.
     await press(page, 'Z');
     entries.push(evening('QZ', entries[2].seed)[1]);
-    await other.waitForFunction(() => document.querySelectorAll('#LogList > li').length === 4);
+    await other.waitForFunction(() => document.querySelectorAll('#LogList li.hoard').length === 4);
     const focus = () => other.evaluate(() => {
       const box = document.activeElement;
       return [box.getAttribute('aria-label'), box.value, box.selectionStart, box.selectionEnd];
@@ -517,7 +537,7 @@ describe('beside the window', { concurrency: false }, () => {
 
     // A clear of the whole store from the other tab empties the list.
     await other.evaluate(() => window.localStorage.clear());
-    await page.waitForFunction(() => document.querySelectorAll('#LogList > li').length === 0);
+    await page.waitForFunction(() => document.querySelectorAll('#LogList li.hoard').length === 0);
     assert.equal(await page.isVisible('#LogEmpty'), true);
     assert.equal(await page.isVisible('#ClearLogButton'), false);
     await press(page, 'A');
@@ -542,17 +562,14 @@ describe('beside the window', { concurrency: false }, () => {
   });
 
   test('the hoard marked current is the newest entry that rolls it', async () => {
-    // Hoard 1 of "AA" chosen again, then A: the hoard rolled is hoard 2's
-    // again, and the new entry, hoard 3, is current.
-    const entries = evening('AA');
-    const page = await open(site.url);
-    await press(page, 'A');
-    await press(page, 'A');
+    // A log that holds one hoard twice: choosing either marks the newer.
+    const [first, second] = evening('AA');
+    const entries = [first, second, { ...first }];
+    const page = await openStored(site.url, { 'gildmere-log /': storeOf(entries) });
     await entryButton(page, 1).click();
-    assert.deepEqual(await listed(page), listing(entries, 0));
-    await press(page, 'A');
-    entries.push({ ...entries[1] });
     assert.deepEqual(await listed(page), listing(entries, 2));
+    await entryButton(page, 2).click();
+    assert.deepEqual(await listed(page), listing(entries, 1));
     await page.context().close();
   });
 
@@ -707,10 +724,10 @@ describe('beside the window', { concurrency: false }, () => {
       assert.deepEqual(await listed(page), listing(entries, index), what);
       assert.equal(await stored(page), store, what);
     }
-    // Rolling on goes on from the chosen hoard, as after its link.
+    // Choosing was a look back: rolling on goes on after the newest hoard.
     await press(page, 'C');
-    const next = evening('QC', entries[2].seed)[1];
-    assert.deepEqual(await readHoard(page), oracle('QC', entries[2].seed)[1]);
+    const next = evening(`${letters}C`)[5];
+    assert.deepEqual(await readHoard(page), oracle(`${letters}C`)[5]);
     assert.deepEqual(await listed(page), listing([...entries, next], 5));
     await page.context().close();
   });
@@ -740,7 +757,7 @@ describe('beside the window', { concurrency: false }, () => {
     assert.equal(await page.isVisible('#LogEmpty'), true);
     assert.equal(await page.isVisible('#ClearLogButton'), false);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'LogTitle');
-    await other.waitForFunction(() => document.querySelectorAll('#LogList > li').length === 0);
+    await other.waitForFunction(() => document.querySelectorAll('#LogList li.hoard').length === 0);
     assert.equal(await other.isVisible('#LogEmpty'), true);
     await other.close();
     // The hoard on screen stays; the log is gone for good.
@@ -756,6 +773,9 @@ describe('beside the window', { concurrency: false }, () => {
   test('names stay through a reload and go into every export, read back by a CSV parser, cmark and JSON', async () => {
     const letters = 'AJHQS';
     const entries = evening(letters);
+    // gildmere-roll --stats AJHQS: a whole hoard is worth 4552.02 gold on
+    // the mean; the five hoards' total_value add up to 22760.08.
+    const ajhqsTotal = '22760.08';
     // Commas and quotes for CSV, Markdown's own characters, letters past
     // ASCII, and no name at all.
     const names = ['Ogre cave, "the big one"', '', 'Sir Ødegård’s «vault» 🐉', '*Lich* [tomb] <b>#1</b> \\ _x_ `y` | z',
@@ -860,9 +880,11 @@ describe('beside the window', { concurrency: false }, () => {
       named ? entry.name : '', entry.report.worth, replayLink(at, entry)));
     assert.deepEqual(commonMark(rollCommand(['--markdown', letters])),
       blocks(entries, 'https://gildmere.github.io/gildmere/', false), 'gildmere-roll --markdown');
-    for (const what of ['hoard', 'log']) {
-      assert.deepEqual(commonMark(exported[`${what} Markdown`]), blocks(chosen[what], site.url, true), what);
-    }
+    assert.deepEqual(commonMark(exported['hoard Markdown']), blocks(chosen.hoard, site.url, true), 'hoard');
+    // Every evening: the one evening, under its heading, with its total.
+    assert.deepEqual(commonMark(exported['log Markdown']), [['h1', `Evening 1, ${localDay()}`],
+      ...blocks(entries, site.url, true), ['paragraph', [{ strong: `Evening total: ${ajhqsTotal} gold in 5 hoards` }]]],
+    'log');
 
     // JSON Lines: gildmere-roll's objects, but for the link and the name.
     for (const what of ['hoard', 'log']) {
@@ -959,6 +981,7 @@ describe('beside the window', { concurrency: false }, () => {
     await tab('SplitText');
     await tab('ExportWhat');
     await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
     await tab('ExportFormat');
     await page.keyboard.press('ArrowDown');
     await tab('CopyExportButton');
@@ -971,22 +994,28 @@ describe('beside the window', { concurrency: false }, () => {
     assert.equal(readFileSync(await download.path(), 'utf8'), copied);
     assert.equal(parseCsv(copied, { columns: true }).at(-1).hoard, '3');
 
-    // The entries, newest first, each with its name.
+    // The evening's title, then the entries, newest first, each with its
+    // name and its Remove.
+    await tab('NewEveningButton');
+    await tab('Title of evening 1');
     await tab(caption(2));
     await tab('Name of hoard 3');
     await page.keyboard.type('Gate');
+    await tab('Remove hoard 3');
     await tab(caption(1));
     await page.keyboard.press('Enter');
     assert.deepEqual(await readHoard(page), oracle('AB')[1]);
     assert.equal(await focused(), caption(1));
-    await tab('Name of hoard 3', 'Shift+Tab');
+    await tab('Remove hoard 3', 'Shift+Tab');
     await tab(caption(1));
     await tab('Name of hoard 2');
     await page.keyboard.type('Moat');
+    await tab('Remove hoard 2');
     await tab(caption(0));
     await page.keyboard.press('Space');
     assert.deepEqual(await readHoard(page), oracle('A')[0]);
     await tab('Name of hoard 1');
+    await tab('Remove hoard 1');
     entries[1].name = 'Moat';
     entries[2].name = 'Gate';
     assert.deepEqual(await listed(page), listing(entries, 0));
@@ -1124,17 +1153,18 @@ describe('beside the window', { concurrency: false }, () => {
         many.slice(3), '1 stored hoard was damaged and left out; of the rest the log keeps the newest 1000, ' +
         'and the 3 oldest were left out.'],
     ];
-    // The first hoard of a page just opened, which every case rolls last.
-    const pressed = evening('A')[0];
     for (const [what, lines, keptOnes, message] of cases) {
       const kept = keptOnes.map((one) => (typeof one === 'number' ? sound[one] : one));
+      // Rolled last: the hoard after the newest kept, or a fresh page's first.
+      const newest = kept.at(-1);
+      const pressed = newest ? evening(`${newest.type}A`, newest.seed)[1] : evening('A')[0];
       const page = await openStored(site.url, { 'gildmere-log /': lines.join('\n') });
       assert.deepEqual(await listed(page), listing(kept), what);
       assert.equal(await page.textContent('#LogMessage'), message, what);
       // Stored again without what was left out.
       if (message) assert.equal(await stored(page), kept.length ? storeOf(kept) : null, what);
       await press(page, 'A');
-      assert.deepEqual(await readHoard(page), oracle('A')[0], what);
+      assert.deepEqual(await readHoard(page), oracle(pressed.type, pressed.seed)[0], what);
       const after = [...kept, pressed].slice(-1000);
       assert.deepEqual(await listed(page), listing(after, after.length - 1), what);
       assert.equal(await stored(page), storeOf(after), what);

@@ -32,7 +32,7 @@ try {
   const started = Date.now();
   await typing.goto(server.url);
   await waitUntilReady(typing);
-  await typing.locator('#LogList > li').first().waitFor();
+  await typing.locator('#LogList li.hoard').first().waitFor();
   const opened = Date.now() - started;
   const following = await context.newPage();
   await following.goto(server.url);

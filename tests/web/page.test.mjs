@@ -528,8 +528,9 @@ describe('the page', { concurrency: false }, () => {
       await waitUntilReady(reopened);
       assert.ok(await reopened.evaluate(() => document.head.innerHTML.includes('build v3')), 'v2 in a new tab');
       assert.deepEqual(await cachedFiles(reopened), [digestsOf(v3)]);
+      // The log kept H and Q: the new version goes on after them.
       await press(reopened, 'A');
-      assert.deepEqual(await readHoard(reopened), oracle('A')[0]);
+      assert.deepEqual(await readHoard(reopened), oracle('HQA')[2]);
     } finally {
       await context.close();
       await server.close();
@@ -630,7 +631,7 @@ describe('the page', { concurrency: false }, () => {
     await page.context().close();
   });
 
-  test('Close ends the run: the window goes and a new start rolls from the beginning', async () => {
+  test('Close ends the run: the window goes and a new start goes on with the kept log', async () => {
     const page = await open(site.url);
     await press(page, 'A');
     await page.click('#CloseButton');
@@ -640,8 +641,9 @@ describe('the page', { concurrency: false }, () => {
     await page.click('text=start Gildmere again');
     await waitUntilReady(page);
     assert.deepEqual(await readHoard(page), emptyWindow);
+    // The log kept the first hoard: the next is a fresh one, not it again.
     await press(page, 'A');
-    assert.deepEqual(await readHoard(page), oracle('A')[0]);
+    assert.deepEqual(await readHoard(page), oracle('AA')[1]);
     await page.context().close();
   });
 

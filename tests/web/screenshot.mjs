@@ -25,7 +25,7 @@ try {
     await evening.check(`#TreasureTypeRadioGroup input[value="${letter}"]`);
     await evening.click('#RollButton');
   }
-  await evening.fill('#LogList li:last-child input', 'goblin warren');
+  await evening.fill('#LogList li.hoard:last-child input', 'goblin warren');
   await evening.check('#DiceSwitch');
   await evening.selectOption('#SplitCount', '3');
   await evening.mouse.move(1, 1);

@@ -183,9 +183,17 @@
   // The hoards as the chosen export writes them, each with a link to this page.
   function exportOf(records, format) {
     _gildmere_export_begin(format, handText(window.location.origin + window.location.pathname), Number(splitCount.value));
+    var evening = null;
     records.forEach(function (record) {
+      // An evening's heading before its first hoard; the module ends the one before.
+      if (record.evening && (!evening || record.evening.id !== evening.id)) {
+        evening = record.evening;
+        var titleBytes = new TextEncoder().encode(evening.title).length;
+        _gildmere_export_begin_evening(titleBytes, handText(evening.title + evening.date) - titleBytes);
+      }
       _gildmere_export_add(record.number, record.seed, record.type.charCodeAt(0), handText(record.name));
     });
+    if (evening) _gildmere_export_end_evening();
     // Read by its length: no character in it ends it early.
     var at = _gildmere_export_text();
     return new TextDecoder().decode(HEAPU8.subarray(at, at + _gildmere_export_bytes()));
@@ -193,21 +201,27 @@
 
   // What Copy and Download take: the text, its file and what the status says.
   function chosenExport() {
-    var single = exportWhat.value !== 'log';
-    var records = single ? log.recordsOfShown() : log.records();
+    log.forgetUndo();
+    var what = exportWhat.value;
+    var single = what === 'hoard';
+    var hoards = function (count) { return count + (count === 1 ? ' hoard' : ' hoards'); };
+    var evening = what === 'evening' ? log.recordsOfEvening() : null;
+    var records = single ? log.recordsOfShown() : evening ? evening.records : log.records();
     if (!records.length) {
-      failed(exportStatus, single
-        ? 'There is no hoard to export: roll one first.' : 'The log is empty: roll a hoard first.');
+      failed(exportStatus, single ? 'There is no hoard to export: roll one first.'
+        : evening && evening.number ? 'This evening has no hoard yet: roll one first.'
+          : 'The log is empty: roll a hoard first.');
       return null;
     }
     var option = exportFormat.selectedOptions[0];
     return {
       text: exportOf(records, Number(option.value)),
       type: option.dataset.type,
-      file: (single ? 'gildmere-hoard-' + records[0].number + '-' + records[0].type : 'gildmere-hoards') +
+      file: (single ? 'gildmere-hoard-' + records[0].number + '-' + records[0].type
+        : evening ? 'gildmere-evening-' + (evening.date || evening.number) : 'gildmere-hoards') +
         '.' + option.dataset.extension,
-      what: option.textContent + ' of ' + (single ? 'hoard ' + records[0].number : records.length +
-        (records.length === 1 ? ' hoard' : ' hoards'))
+      what: option.textContent + ' of ' + (single ? 'hoard ' + records[0].number
+        : evening ? 'evening ' + evening.number + ' (' + hoards(records.length) + ')' : hoards(records.length))
     };
   }
 
@@ -339,6 +353,7 @@
 
   function applyFragment() {
     if (!ready || closed) return;
+    log.forgetUndo();
     var link = parseFragment(window.location.hash);
     if (!link) {
       linkError.textContent = '';
@@ -391,11 +406,14 @@
     notice.focus();
   }
 
-  // The evening's hoards, kept in this browser: for each press of Roll
+  // The evenings' hoards, kept in this browser: for each press of Roll
   // Treasure only what rolls it again (the random state before it and its
-  // type) and the name the game master gives it. They are stored one JSON
-  // object a line, oldest first, so that a damaged line costs only its own
-  // hoard; the list shows them newest first.
+  // type), the name the game master gives it and its evening; for each
+  // evening the day it began and its title; and the random state the next
+  // press starts from, so that coming back goes on with fresh hoards. They
+  // are stored one JSON object a line, oldest first, so that a damaged line
+  // costs only itself; the list shows them newest first, under their
+  // evenings.
   var log = (function () {
     // One log for the folder, whether the page was opened as "/" or as
     // "/index.html"; logs kept under the second address are taken over.
@@ -403,9 +421,19 @@
     var KEY = 'gildmere-log ' + folder;
     var FORMER_KEY = /\/$/.test(folder) ? 'gildmere-log ' + folder + 'index.html' : null;
     var MOST = 1000; // hoards kept; past that the oldest goes
-    var LONGEST_LINE = 1000; // longer is no hoard this page stored
+    var LONGEST_LINE = 1000; // longer is no line this page stored
+    var MOST_EVENINGS = 1e9;
     var nameLength = Number(logList.dataset.nameLength);
+    var texts = logList.dataset;
     var entries = [];
+    // Oldest first, by id. Hoards kept before the log kept evenings are
+    // evening 0, whose day is not known.
+    var evenings = [];
+    // The random state the next press starts from, as stored; null where
+    // the log never stored one, and the state after its newest hoard holds.
+    var next = null;
+    // The removal that Undo puts back, until the next action.
+    var undone = null;
     // The stored text this page last read or wrote: a storage event that
     // brings nothing new (or one of this page's own writes, late) is no change.
     var known = null;
@@ -418,7 +446,18 @@
       });
     }
 
-    function entryOf(line) {
+    // Today as the log keeps a day: the local date, "2026-12-13".
+    function today() {
+      var now = new Date();
+      var two = function (n) { return String(n).padStart(2, '0'); };
+      return now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate());
+    }
+
+    var soundText = function (text) { return typeof text === 'string' && text.length <= nameLength; };
+
+    // One stored line as a hoard, an evening or the next state; null where
+    // it is damaged.
+    function lineOf(line) {
       if (line.length > LONGEST_LINE) return null;
       var value;
       try {
@@ -427,34 +466,84 @@
         return null;
       }
       if (!value || typeof value !== 'object' || Array.isArray(value)) return null;
+      var state = function (n) { return Number.isInteger(n) && n >= 0 && n <= maxSeed; };
+      var id = function (n) { return Number.isInteger(n) && n >= 0 && n <= MOST_EVENINGS; };
+      if ('next' in value) return state(value.next) ? { next: value.next } : null;
+      if (!('seed' in value)) {
+        var title = value.title === undefined ? '' : value.title;
+        var date = value.date === undefined ? '' : value.date;
+        var day = typeof date === 'string' && /^(\d{4}-\d{2}-\d{2})?$/.test(date);
+        return id(value.evening) && day && soundText(title)
+          ? { evening: { id: value.evening, date: date, title: plainName(title) } } : null;
+      }
       var name = value.name === undefined ? '' : value.name;
-      var sound = Number.isInteger(value.seed) && value.seed >= 0 && value.seed <= maxSeed &&
-        typeof value.type === 'string' && /^[A-Z]$/.test(value.type) &&
-        typeof name === 'string' && name.length <= nameLength; // as the name box counts
-      return sound ? { seed: value.seed, type: value.type, name: plainName(name) } : null;
+      var evening = value.evening === undefined ? 0 : value.evening;
+      var sound = state(value.seed) && typeof value.type === 'string' && /^[A-Z]$/.test(value.type) &&
+        soundText(name) && id(evening); // as the name box counts
+      return sound ? { hoard: { seed: value.seed, type: value.type, name: plainName(name), evening: evening } } : null;
     }
 
-    // The stored text's sound entries, the newest MOST of them, and how many
-    // lines were damaged and how many entries too old.
+    // The stored text's sound lines: the newest MOST hoards, oldest first
+    // and each evening's together, their evenings, the next state, and how
+    // many lines were damaged and how many hoards too old.
     function parse(text) {
       var kept = [];
+      var byId = {};
+      var stored = null;
       var damaged = 0;
       (text || '').split('\n').forEach(function (line) {
         if (!line.trim()) return;
-        var entry = entryOf(line);
-        if (entry) kept.push(entry);
-        else damaged++;
+        var read = lineOf(line);
+        if (!read) damaged++;
+        else if (read.hoard) kept.push(read.hoard);
+        else if (read.evening) byId[read.evening.id] = read.evening;
+        else stored = read.next;
       });
+      // Sorted stably: a hoard stays among its evening's, in its order.
+      kept = kept.map(function (entry, i) { return [entry, i]; })
+        .sort(function (a, b) { return a[0].evening - b[0].evening || a[1] - b[1]; })
+        .map(function (pair) { return pair[0]; });
       var over = Math.max(0, kept.length - MOST);
-      return { entries: kept.slice(over), damaged: damaged, over: over };
+      kept = kept.slice(over);
+      // An evening whose line was damaged keeps its hoards, its day unknown.
+      kept.forEach(function (entry) {
+        if (!byId[entry.evening]) byId[entry.evening] = { id: entry.evening, date: '', title: '' };
+      });
+      var found = Object.keys(byId).map(function (key) { return byId[key]; })
+        .sort(function (a, b) { return a.id - b.id; });
+      return { entries: kept, evenings: pruned(found, kept), next: stored, damaged: damaged, over: over };
+    }
+
+    // The evenings that hold a hoard, and the newest, which a roll adds to.
+    function pruned(list, hoards) {
+      return list.filter(function (evening, i) {
+        return i === list.length - 1 || hoards.some(function (entry) { return entry.evening === evening.id; });
+      });
+    }
+
+    function stateAfter(entry) { return _gildmere_state_after(entry.seed, entry.type.charCodeAt(0)) >>> 0; }
+
+    // Where the next press starts: null for an empty log, which goes on
+    // from the window's own run.
+    function nextState() {
+      if (next !== null) return next;
+      return entries.length ? stateAfter(entries[entries.length - 1]) : null;
     }
 
     function save() {
       try {
-        if (entries.length) {
-          known = entries.map(function (entry) {
-            return JSON.stringify({ seed: entry.seed, type: entry.type, name: entry.name });
-          }).join('\n');
+        var lines = [];
+        evenings.forEach(function (evening) {
+          lines.push(JSON.stringify({ evening: evening.id, date: evening.date, title: evening.title }));
+          entries.forEach(function (entry) {
+            if (entry.evening !== evening.id) return;
+            lines.push(JSON.stringify({ seed: entry.seed, type: entry.type, name: entry.name, evening: entry.evening }));
+          });
+        });
+        var from = nextState();
+        if (from !== null) lines.push(JSON.stringify({ next: from }));
+        if (entries.length || from !== null) {
+          known = lines.join('\n');
           window.localStorage.setItem(KEY, known);
         } else {
           known = null;
@@ -465,7 +554,7 @@
       }
     }
 
-    // Reads the stored log, keeping every sound entry and saying in one line
+    // Reads the stored log, keeping every sound line and saying in one line
     // what was left out.
     function load() {
       var text = '';
@@ -480,6 +569,8 @@
       known = text || null;
       var read = parse(text + '\n' + former);
       entries = read.entries;
+      evenings = read.evenings;
+      next = read.next;
       var oldest = 'the ' + read.over + ' oldest were left out.';
       if (read.damaged) {
         say(read.damaged + (read.damaged === 1 ? ' stored hoard was' : ' stored hoards were') + ' damaged and left out; ' +
@@ -500,9 +591,9 @@
     }
 
     // Follows what another tab stored: rows stay where their entries stay,
-    // so a name being typed here keeps its box, focus and caret, and only
-    // entries new here cost a roll for their worth. What this page said
-    // about the log when it loaded stays said.
+    // so a name or title being typed here keeps its box, focus and caret,
+    // and only entries new here cost a roll for their worth. What this page
+    // said about the log when it loaded stays said.
     function follow() {
       var text = null;
       try {
@@ -512,52 +603,138 @@
       }
       if (text === known) return;
       known = text;
-      var fresh = parse(text).entries;
-      // How many of the oldest went: the fewest after which the rest line up.
-      var gone = 0;
-      while (gone < entries.length && !linesUp(gone, fresh)) gone++;
-      var staying = Math.min(entries.length - gone, fresh.length);
-      entries.forEach(function (entry, i) {
-        if (i < gone || i >= gone + staying) entry.row.remove();
+      var read = parse(text);
+      var from = 0;
+      var before = entries.slice();
+      var eveningsBefore = evenings.slice();
+      entries = read.entries.map(function (fresh) {
+        for (var k = from; k < entries.length; k++) {
+          var old = entries[k];
+          if (old.seed !== fresh.seed || old.type !== fresh.type || old.evening !== fresh.evening) continue;
+          from = k + 1;
+          if (old.name !== fresh.name) {
+            old.name = fresh.name;
+            if (old.box && old.box !== document.activeElement) old.box.value = old.name;
+          }
+          return old;
+        }
+        return fresh;
       });
-      var next = entries.slice(gone, gone + staying);
-      next.forEach(function (entry, i) {
-        if (entry.name === fresh[i].name) return;
-        entry.name = fresh[i].name;
-        var box = entry.row.lastChild;
-        if (box !== document.activeElement) box.value = entry.name;
+      evenings = read.evenings.map(function (fresh) {
+        var old = evenings.find(function (evening) { return evening.id === fresh.id; });
+        if (!old) return fresh;
+        old.date = fresh.date;
+        if (old.title !== fresh.title) {
+          old.title = fresh.title;
+          if (old.box && old.box !== document.activeElement) old.box.value = old.title;
+        }
+        return old;
       });
-      entries = next.concat(fresh.slice(staying));
-      if (gone) next.forEach(function (entry, i) { number(entry.row, i); });
-      for (var i = staying; i < entries.length; i++) logList.insertBefore(item(i), logList.firstChild);
-      byId('LogEmpty').hidden = entries.length > 0;
-      clearLogButton.hidden = entries.length === 0;
-      markShown();
-    }
-
-    function linesUp(gone, fresh) {
-      for (var i = gone, j = 0; i < entries.length && j < fresh.length; i++, j++) {
-        if (entries[i].seed !== fresh[j].seed || entries[i].type !== fresh[j].type) return false;
+      next = read.next;
+      // A name or title typed in the other tab changes only its box.
+      var same = function (a, b) { return a.length === b.length && a.every(function (x, i) { return x === b[i]; }); };
+      if (same(entries, before) && same(evenings, eveningsBefore)) {
+        evenings.forEach(head);
+        return;
       }
-      return true;
+      render();
     }
 
-    function item(index) {
-      var entry = entries[index];
-      // Worked out once per entry: the list is drawn again whole when the
-      // oldest entry goes.
+    // An evening's group: its heading, its title box, its total and its hoards.
+    function group(evening) {
+      if (evening.group) return evening.group;
+      var li = document.createElement('li');
+      li.className = 'evening';
+      var heading = document.createElement('h3');
+      heading.id = 'Evening' + evening.id;
+      var box = document.createElement('input');
+      box.type = 'text';
+      box.className = 'title';
+      box.value = evening.title;
+      box.maxLength = nameLength;
+      box.placeholder = texts.titleHint;
+      box.autocomplete = 'off';
+      box.spellcheck = false;
+      box.addEventListener('input', function () {
+        evening.title = typed(box);
+        head(evening);
+        save();
+      });
+      var total = document.createElement('p');
+      total.className = 'total';
+      var hoards = document.createElement('ul');
+      hoards.className = 'hoards';
+      hoards.setAttribute('aria-labelledby', heading.id);
+      li.append(heading, box, total, hoards);
+      evening.group = li;
+      evening.heading = heading;
+      evening.box = box;
+      evening.total = total;
+      evening.hoards = hoards;
+      return li;
+    }
+
+    // What a name or title box holds as the log keeps it: a pasted tab or
+    // control character goes, and the caret stays after what was typed.
+    function typed(box) {
+      var plain = plainName(box.value);
+      if (plain !== box.value) {
+        var caret = plainName(box.value.slice(0, box.selectionStart)).length;
+        box.value = plain;
+        box.setSelectionRange(caret, caret);
+      }
+      return plain;
+    }
+
+    function dayText(date) {
+      if (!date) return texts.noDate;
+      var parts = date.split('-').map(Number);
+      return new Date(parts[0], parts[1] - 1, parts[2]).toLocaleDateString(undefined, { dateStyle: 'long' });
+    }
+
+    // The heading of an evening: its title or number, and its day.
+    function head(evening) {
+      var number = evenings.indexOf(evening) + 1;
+      var title = evening.title.trim();
+      var text = fill(title ? texts.eveningTitled : texts.evening,
+        { number: number, title: title, date: dayText(evening.date) });
+      if (evening.heading.textContent !== text) evening.heading.textContent = text;
+      var label = fill(texts.titleLabel, { number: number });
+      if (evening.box.getAttribute('aria-label') !== label) evening.box.setAttribute('aria-label', label);
+    }
+
+    // The total of an evening, by the module, worked out again only when
+    // its hoards change.
+    function totalOf(evening, hoards) {
+      var key = hoards.map(function (entry) { return entry.seed + entry.type; }).join(' ');
+      if (evening.totalKey === key) return;
+      evening.totalKey = key;
+      if (!hoards.length) {
+        evening.total.textContent = texts.noHoards;
+        return;
+      }
+      _gildmere_total_begin();
+      hoards.forEach(function (entry) { _gildmere_total_add(entry.seed, entry.type.charCodeAt(0)); });
+      evening.total.textContent = UTF8ToString(_gildmere_total_line());
+    }
+
+    function item(entry) {
+      if (entry.row) return entry.row;
+      // Worked out once per entry.
       if (entry.total === undefined) {
         var about = describe(entry.seed, entry.type, 0);
         entry.total = about ? about.total : '?';
       }
       var row = document.createElement('li');
+      row.className = 'hoard';
       entry.row = row;
       var button = document.createElement('button');
       button.type = 'button';
       button.className = 'entry';
       button.addEventListener('click', function () {
         if (!ready || closed) return;
-        replay(entry.seed, entry.type, Number(row.dataset.index) + 1);
+        forgetUndo();
+        replay(entry.seed, entry.type, entries.indexOf(entry) + 1);
         // The dice and shares shown above the log push it down: the chosen
         // entry stays where the eye and the focus are.
         button.scrollIntoView({ block: 'nearest' });
@@ -566,39 +743,59 @@
       name.type = 'text';
       name.value = entry.name;
       name.maxLength = nameLength;
-      name.placeholder = logList.dataset.nameHint;
+      name.placeholder = texts.nameHint;
       name.autocomplete = 'off';
       name.spellcheck = false;
       name.addEventListener('input', function () {
-        // A pasted tab or control character goes; the caret stays after
-        // what was typed.
-        var plain = plainName(name.value);
-        if (plain !== name.value) {
-          var caret = plainName(name.value.slice(0, name.selectionStart)).length;
-          name.value = plain;
-          name.setSelectionRange(caret, caret);
-        }
-        entry.name = plain;
+        entry.name = typed(name);
         save();
       });
-      row.append(button, name);
-      number(row, index);
+      var remove = document.createElement('button');
+      remove.type = 'button';
+      remove.className = 'remove';
+      remove.textContent = texts.remove;
+      remove.addEventListener('click', function () { removeEntry(entry); });
+      row.append(button, name, remove);
+      entry.button = button;
+      entry.box = name;
+      entry.removeButton = remove;
       return row;
     }
 
     // Numbers a row as the entry at `index`: the oldest kept is hoard 1.
-    function number(row, index) {
-      var entry = entries[index];
-      row.dataset.index = index;
-      row.firstChild.textContent = fill(logList.dataset.entry, { number: index + 1, type: entry.type, total: entry.total });
-      row.lastChild.setAttribute('aria-label', fill(logList.dataset.nameLabel, { number: index + 1 }));
+    function number(entry, index) {
+      if (entry.numbered === index) return;
+      entry.numbered = index;
+      var text = fill(texts.entry, { number: index + 1, type: entry.type, total: entry.total });
+      if (entry.button.textContent !== text) entry.button.textContent = text;
+      entry.box.setAttribute('aria-label', fill(texts.nameLabel, { number: index + 1 }));
+      entry.removeButton.setAttribute('aria-label', fill(texts.removeLabel, { number: index + 1 }));
     }
 
+    // Puts each node in place under `parent`, in order, moving none that
+    // stays: a box being typed in keeps its focus.
+    function arrange(parent, nodes) {
+      var wanted = new Set(nodes);
+      Array.prototype.slice.call(parent.children).forEach(function (child) {
+        if (!wanted.has(child)) child.remove();
+      });
+      nodes.forEach(function (node, i) {
+        if (parent.children[i] !== node) parent.insertBefore(node, parent.children[i] || null);
+      });
+    }
+
+    // Draws the log as it now stands, newest first, under each evening.
     function render() {
-      logList.textContent = '';
-      for (var i = entries.length - 1; i >= 0; i--) logList.appendChild(item(i));
-      byId('LogEmpty').hidden = entries.length > 0;
-      clearLogButton.hidden = entries.length === 0;
+      arrange(logList, evenings.slice().reverse().map(group));
+      evenings.forEach(function (evening) {
+        var hoards = entries.filter(function (entry) { return entry.evening === evening.id; });
+        head(evening);
+        totalOf(evening, hoards);
+        arrange(evening.hoards, hoards.slice().reverse().map(item));
+      });
+      entries.forEach(number);
+      byId('LogEmpty').hidden = entries.length > 0 || evenings.length > 0;
+      clearLogButton.hidden = entries.length === 0 && evenings.length === 0;
       markShown();
     }
 
@@ -612,46 +809,114 @@
 
     function markShown() {
       var index = shownIndex();
-      Array.prototype.forEach.call(logList.children, function (row) {
-        var button = row.firstChild;
-        if (Number(row.dataset.index) === index) button.setAttribute('aria-current', 'true');
-        else button.removeAttribute('aria-current');
+      entries.forEach(function (entry, i) {
+        if (!entry.button) return;
+        if (i === index) entry.button.setAttribute('aria-current', 'true');
+        else entry.button.removeAttribute('aria-current');
       });
     }
 
-    function add(seed, type) {
-      entries.push({ seed: seed, type: type, name: '' });
+    function newestEvening() { return evenings[evenings.length - 1]; }
+
+    function beginEvening() {
+      var last = newestEvening();
+      evenings.push({ id: last ? last.id + 1 : 1, date: today(), title: '' });
+      evenings = pruned(evenings, entries);
+    }
+
+    // A hoard rolled with Roll Treasure, and `after`, the random state its
+    // press left: the next press goes on from there.
+    function add(seed, type, after) {
+      if (!evenings.length) beginEvening();
+      entries.push({ seed: seed, type: type, name: '', evening: newestEvening().id });
       if (entries.length > MOST) {
-        // The oldest goes and the rest move up a number; rows with their
-        // name boxes are dear to make, so they are kept.
         entries.shift();
-        logList.lastChild.remove();
-        Array.prototype.forEach.call(logList.children, function (row) {
-          number(row, Number(row.dataset.index) - 1);
-        });
+        evenings = pruned(evenings, entries);
       }
+      next = after;
       save();
-      logList.insertBefore(item(entries.length - 1), logList.firstChild);
-      byId('LogEmpty').hidden = true;
-      clearLogButton.hidden = false;
-      markShown();
+      render();
+    }
+
+    function newEvening() {
+      forgetUndo();
+      beginEvening();
+      save();
+      render();
+      newestEvening().box.focus();
+    }
+
+    function removeEntry(entry) {
+      var index = entries.indexOf(entry);
+      if (index < 0) return;
+      var evening = evenings.find(function (e) { return e.id === entry.evening; });
+      // Where the next press starts stays: a hoard removed never comes again.
+      next = nextState();
+      entries.splice(index, 1);
+      evenings = pruned(evenings, entries);
+      undone = { entry: entry, index: index, evening: evening };
+      save();
+      render();
+      var name = entry.name.trim();
+      byId('LogStatus').textContent = fill(texts.removed,
+        { what: 'hoard ' + (index + 1) + (name ? ', ' + name : '') + ' (type ' + entry.type + ')' });
+      byId('UndoButton').hidden = false;
+      // The focus goes to the row now in its place, the next older hoard,
+      // ready for the next removal; to Undo where none is left.
+      var near = entries[index - 1] || entries[index];
+      (near ? near.removeButton : byId('UndoButton')).focus();
+    }
+
+    function undo() {
+      if (!undone) return;
+      var back = undone;
+      forgetUndo();
+      if (!evenings.some(function (e) { return e.id === back.evening.id; })) {
+        evenings.push(back.evening);
+        evenings.sort(function (a, b) { return a.id - b.id; });
+      }
+      var at = Math.min(back.index, entries.length);
+      entries.splice(at, 0, back.entry);
+      save();
+      render();
+      back.entry.button.focus();
+    }
+
+    // Undo lasts until the next action.
+    function forgetUndo() {
+      if (!undone && byId('UndoButton').hidden) return;
+      var focused = document.activeElement === byId('UndoButton');
+      undone = null;
+      byId('LogStatus').textContent = '';
+      byId('UndoButton').hidden = true;
+      if (focused) byId('LogTitle').focus();
     }
 
     function clear() {
-      if (!entries.length) return;
-      if (!window.confirm(fill(clearLogButton.dataset.confirm, { count: entries.length }))) return;
+      if (!entries.length && !evenings.length) return;
+      if (entries.length && !window.confirm(fill(clearLogButton.dataset.confirm, { count: entries.length }))) return;
+      forgetUndo();
       entries = [];
+      evenings = [];
+      next = null;
       say('');
       save();
       render();
       byId('LogTitle').focus();
     }
 
-    function recordOf(entry, index) {
-      return { number: index + 1, seed: entry.seed, type: entry.type, name: entry.name };
+    function recordOf(entry, withEvening) {
+      var record = { number: entries.indexOf(entry) + 1, seed: entry.seed, type: entry.type, name: entry.name };
+      if (withEvening) {
+        var evening = evenings.find(function (e) { return e.id === entry.evening; });
+        record.evening = { id: evening.id, title: evening.title.trim() || 'Evening ' + (evenings.indexOf(evening) + 1), date: evening.date };
+      }
+      return record;
     }
 
     clearLogButton.addEventListener('click', clear);
+    byId('NewEveningButton').addEventListener('click', newEvening);
+    byId('UndoButton').addEventListener('click', undo);
     window.addEventListener('storage', function (event) {
       if (ready && (event.key === KEY || event.key === null)) follow();
     });
@@ -660,13 +925,27 @@
       load: load,
       add: add,
       markShown: markShown,
-      records: function () { return entries.map(recordOf); },
+      nextState: nextState,
+      forgetUndo: forgetUndo,
+      // Every hoard, each with its evening.
+      records: function () { return entries.map(function (entry) { return recordOf(entry, true); }); },
+      // The newest evening's hoards, and its number.
+      recordsOfEvening: function () {
+        var evening = newestEvening();
+        var hoards = evening ? entries.filter(function (entry) { return entry.evening === evening.id; }) : [];
+        return {
+          records: hoards.map(function (entry) { return recordOf(entry, true); }),
+          number: evenings.length,
+          date: evening ? evening.date : ''
+        };
+      },
       // The hoard in the window as its entry, or as the first hoard of a
       // link where the log has none.
       recordsOfShown: function () {
         if (!shown) return [];
         var index = shownIndex();
-        return [index >= 0 ? recordOf(entries[index], index) : recordOf({ seed: shown.seed, type: shown.type, name: '' }, 0)];
+        return [index >= 0 ? recordOf(entries[index], false)
+          : { number: 1, seed: shown.seed, type: shown.type, name: '' }];
       }
     };
   })();
@@ -688,10 +967,16 @@
     applyFragment();
   }
 
+  // A kept log goes on where its newest press left off, whatever the window
+  // showed since: a reload, a hoard shown again or a link brings no hoard
+  // back.
   rollButton.addEventListener('click', function () {
     if (!ready || closed) return;
+    log.forgetUndo();
     var letter = selectedLetter();
-    if (press(letter)) log.add(shown.seed, letter);
+    var from = log.nextState();
+    if (from !== null) _gildmere_start(from);
+    if (press(letter)) log.add(shown.seed, letter, _gildmere_state_after(shown.seed, letter.charCodeAt(0)) >>> 0);
   });
   diceSwitch.addEventListener('change', describeShown);
   splitCount.addEventListener('change', function () {

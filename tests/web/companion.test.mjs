@@ -643,7 +643,13 @@ describe('beside the window', { concurrency: false }, () => {
       site.url);
     const json = {};
     for (const [format, flag] of [['Markdown', '--markdown'], ['CSV', '--csv'], ['JSON Lines', '--json']]) {
-      const text = await copied('log', format);
+      let text = await copied('log', format);
+      if (format === 'Markdown') {
+        // The evening's heading and total around the hoards, which are gildmere-roll's.
+        assert.match(text, /^# Evening 1, \d{4}\\-\d\d\\-\d\d\n\n/);
+        assert.match(text, /\n\*\*Evening total: [0-9.]+ gold in 3 hoards\*\*\n\n$/);
+        text = text.slice(text.indexOf('\n\n') + 2, text.lastIndexOf('**Evening total'));
+      }
       assert.equal(text, cli(flag), `the log as ${format}`);
       json[format] = text;
     }

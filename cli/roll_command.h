@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "engine/system_seed.h"
 #include "engine/treasure_type_table.h"
 
 namespace gildmere::cli {
@@ -16,9 +17,6 @@ inline constexpr int kExitUsage = 2;  // a bad command line: nothing was rolled 
 
 // Where --seed random takes its seed; throws when there is none to take.
 using SeedSource = std::uint32_t (*)();
-
-// A seed from the operating system's random source.
-std::uint32_t SystemSeed();
 
 // Runs gildmere-roll with `args`, the command line without the program name.
 // Rolls, help and version go to `out`; every error is one line on `err`.

@@ -113,14 +113,14 @@ std::optional<std::uint32_t> startingSeed(const SeedRequest& request, std::uint3
 
 std::string windowTitle(std::optional<std::uint32_t> seed)
 {
-    std::string title = kWindowTitle;
-    if (seed) {
-        char digits[16];
-        title += " (seed ";
-        title.append(digits, std::to_chars(digits, digits + sizeof digits, *seed).ptr);
-        title += ')';
-    }
-    return title;
+    if (!seed)
+        return kWindowTitle;
+    // The program's name last, as a document's title puts it, so that Qt
+    // adds it to no title bar a second time.
+    char digits[16];
+    std::string title = "Seed ";
+    title.append(digits, std::to_chars(digits, digits + sizeof digits, *seed).ptr);
+    return title + " - " + kWindowTitle;
 }
 
 } // namespace gildmere::layout

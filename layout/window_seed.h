@@ -50,7 +50,7 @@ SeedRequest readWindowArguments(std::span<const std::string> arguments);
 std::optional<std::uint32_t> startingSeed(const SeedRequest& request,
                                           std::uint32_t (*systemSeed)() = SystemSeed);
 
-// "Gildmere", or "Gildmere (seed 12345)" for a window started at a seed.
+// "Gildmere", or "Seed 12345 - Gildmere" for a window started at a seed.
 std::string windowTitle(std::optional<std::uint32_t> seed);
 
 // `text` quoted for a one-line error: in single quotes, bytes other than

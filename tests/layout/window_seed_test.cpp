@@ -116,9 +116,9 @@ TEST(WindowSeed, StartingSeedAndTitle)
     }
 
     EXPECT_EQ(windowTitle(std::nullopt), "Gildmere");
-    EXPECT_EQ(windowTitle(0u), "Gildmere (seed 0)");
-    EXPECT_EQ(windowTitle(12345u), "Gildmere (seed 12345)");
-    EXPECT_EQ(windowTitle(4294967295u), "Gildmere (seed 4294967295)");
+    EXPECT_EQ(windowTitle(0u), "Seed 0 - Gildmere");
+    EXPECT_EQ(windowTitle(12345u), "Seed 12345 - Gildmere");
+    EXPECT_EQ(windowTitle(4294967295u), "Seed 4294967295 - Gildmere");
 }
 
 } // namespace

@@ -51,7 +51,7 @@ std::unique_ptr<TGildmereForm> openedWith(const QStringList& args)
 // The seed a window's title names, if it names one.
 std::optional<std::uint32_t> seedInTitle(const QString& title)
 {
-    static const QRegularExpression seeded(QStringLiteral("^Gildmere \\(seed ([0-9]+)\\)$"));
+    static const QRegularExpression seeded(QStringLiteral("^Seed ([0-9]+) - Gildmere$"));
     const QRegularExpressionMatch match = seeded.match(title);
     if (!match.hasMatch())
         return std::nullopt;
@@ -213,11 +213,11 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("without --seed") << QStringList{} << QStringLiteral("Gildmere");
         QTest::newRow("--seed 12345")
-            << QStringList{"--seed", "12345"} << QStringLiteral("Gildmere (seed 12345)");
+            << QStringList{"--seed", "12345"} << QStringLiteral("Seed 12345 - Gildmere");
         QTest::newRow("--seed 0") << QStringList{"--seed", "0"}
-                                  << QStringLiteral("Gildmere (seed 0)");
+                                  << QStringLiteral("Seed 0 - Gildmere");
         QTest::newRow("--seed=4294967295")
-            << QStringList{"--seed=4294967295"} << QStringLiteral("Gildmere (seed 4294967295)");
+            << QStringList{"--seed=4294967295"} << QStringLiteral("Seed 4294967295 - Gildmere");
     }
 
     void titleNamesTheSeed()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <vector>
 
 #include "layout/window_layout.h"
 
@@ -73,27 +74,31 @@ SeedRequest readSeedValue(std::string_view value)
 
 SeedRequest readWindowArguments(std::span<const std::string> arguments)
 {
-    SeedRequest request;
+    std::vector<std::string_view> values;
+    std::optional<std::string_view> unexpected;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        std::optional<std::string_view> value;
         if (argument == kSeedOption) {
             if (i + 1 == arguments.size())
                 fail(seedValueMissing());
-            value = arguments[++i];
+            values.push_back(arguments[++i]);
         } else if (argument.starts_with(std::string(kSeedOption) + "=")) {
-            value = argument.substr(kSeedOption.size() + 1);
+            values.push_back(argument.substr(kSeedOption.size() + 1));
         } else if (argument.starts_with('-')) {
             const std::string_view name = argument.substr(0, argument.find('='));
             fail("unknown option " + quotedArgument(name) +
                  "; the window takes only --seed N or --seed random");
-        } else {
-            fail("unexpected argument " + quotedArgument(argument) + "; the window opens no files");
+        } else if (!unexpected) {
+            unexpected = argument;
         }
-        if (request.given)
-            fail(seedGivenTwice());
-        request = readSeedValue(*value);
     }
+    // The mistakes in the order the Qt window finds them: twice whatever the
+    // values, then the value, then an argument.
+    if (values.size() > 1)
+        fail(seedGivenTwice());
+    const SeedRequest request = values.empty() ? SeedRequest{} : readSeedValue(values.front());
+    if (unexpected)
+        fail("unexpected argument " + quotedArgument(*unexpected) + "; the window opens no files");
     return request;
 }
 

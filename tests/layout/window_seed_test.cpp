@@ -47,6 +47,7 @@ TEST(WindowSeed, CommandLineGivesASeedOrOneLine)
         {{"--seed", "-1"}, {}, "--seed '-1' is out of range; " + kExpected},
         {{"--seed", "1", "--seed", "1"}, {}, "--seed is given more than once; give it once"},
         {{"--seed=1", "--seed", "random"}, {}, "--seed is given more than once; give it once"},
+        {{"--seed", "x", "--seed", "1"}, {}, "--seed is given more than once; give it once"},
         {{"--seed", "--seed"}, {}, "--seed '--seed' is not a number; " + kExpected},
         {{"--seed", "5\x01\xC3\xA9"},
          {},
@@ -59,6 +60,7 @@ TEST(WindowSeed, CommandLineGivesASeedOrOneLine)
          "unknown option '-seed'; the window takes only --seed N or --seed random"},
         {{"hoard.txt"}, {}, "unexpected argument 'hoard.txt'; the window opens no files"},
         {{"--seed", "5", "A"}, {}, "unexpected argument 'A'; the window opens no files"},
+        {{"A", "--seed", "x"}, {}, "--seed 'x' is not a number; " + kExpected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -168,6 +168,8 @@ private slots:
                 QStringLiteral("--seed is given more than once; give it once\n"));
         refused("twice, a number and random", {"--seed=5", "--seed", "random"},
                 QStringLiteral("--seed is given more than once; give it once\n"));
+        refused("twice, a bad value first", {"--seed", "x", "--seed", "1"},
+                QStringLiteral("--seed is given more than once; give it once\n"));
         refused("a bad seed and an argument", {"--seed", "x", "hoard.txt"},
                 QStringLiteral("--seed 'x' is not a number; ") + kExpected);
         refused("a seed and an argument", {"--seed", "5", "hoard.txt"},

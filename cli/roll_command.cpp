@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 
 #include "cli/roll_options.h"
@@ -12,22 +11,6 @@
 #include "roll/treasure_roller.h"
 
 namespace gildmere::cli {
-
-std::uint32_t systemSeed()
-{
-    // Named sources, so that neither falls back to a fixed sequence: mingw's
-    // default does where rand_s is missing, and the processor's own random
-    // instruction, which the default prefers elsewhere, is stuck on some.
-#ifdef _WIN32
-    std::random_device device("rand_s");
-#else
-    std::random_device device("/dev/urandom");
-#endif
-    const std::uint32_t seed = device();
-    if (device() == seed)
-        throw std::runtime_error("it gave the same number twice");
-    return seed;
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "engine/system_seed.h"
 #include "engine/treasure_type_table.h"
 
 namespace gildmere::cli {
@@ -17,9 +18,6 @@ inline constexpr int kExitUsage = 2;  // a bad command line: nothing was rolled 
 // Where --seed random takes its seed; throws when there is none to take.
 using SeedSource = std::uint32_t (*)();
 
-// A seed from the operating system's random source.
-std::uint32_t systemSeed();
-
 // Runs gildmere-roll with `args`, the command line without the program name.
 // Rolls, help and version go to `out`; every error is one line on `err`.
 int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err);
@@ -27,6 +25,6 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
 // The same, rolling by `table` and taking a random seed from `seeds`; tests
 // hand in a broken table or a seed of their own.
 int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-            const TreasureTypeRows& table, SeedSource seeds = systemSeed);
+            const TreasureTypeRows& table, SeedSource seeds = SystemSeed);
 
 } // namespace gildmere::cli

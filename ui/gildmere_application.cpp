@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kProgram[] = "gildmere";
 
-const char kHelp[] = R"(Usage: gildmere [Qt options]
+const char kHelp[] = R"(Usage: gildmere [--seed N|random] [Qt options]
        gildmere -h | --help | --version
 
 Opens the Gildmere window, in which the game master of a tabletop role-playing
@@ -24,16 +24,22 @@ game rolls treasure hoards: pick a treasure type, A to Z, and press
 Roll Treasure. The same choices give the same treasure in every run.
 
 Options:
-  -h, --help   Print this help and exit
-  --version    Print the version and exit
+  --seed N|random  Start the dice at N, 0 to 4294967295, instead of 0, or with
+                   'random' at a seed from the system; the title shows the seed
+  -h, --help       Print this help and exit
+  --version        Print the version and exit
+
+The same seed and the same presses give the same hoards again, and
+gildmere-roll --seed N rolls them too, one letter per press.
 
 Qt's own options are accepted as well, such as -platform NAME (the window
 system), -style NAME (the look of the controls) or -display DISPLAY (another
 X display). gildmere-roll rolls the same hoards in a terminal.
 
 Exit status: 0 the window was closed, or the help or the version was printed;
-1 no display that Qt can open, or the output failed; 2 a bad command line
-(an unknown option or -platform, a missing value, an argument).
+1 no display that Qt can open, no seed from the system, or the output failed;
+2 a bad command line (an unknown option or -platform, a missing value, a bad
+--seed, an argument).
 )";
 
 // Qt's own command-line options, which QApplication and its platform
@@ -101,17 +107,29 @@ QString optionName(const QString& argument)
     return name.left(name.indexOf(QLatin1Char('=')));
 }
 
+// The help or the version: printed, and the program ends.
+CommandLineAnswer printed(const QString& text)
+{
+    CommandLineAnswer answer;
+    answer.openWindow = false;
+    answer.out = text;
+    return answer;
+}
+
 CommandLineAnswer mistake(const QString& message)
 {
-    return {false, 2, QString(),
-            QLatin1String(kProgram) + QStringLiteral(": ") + message + QLatin1Char('\n')};
+    CommandLineAnswer answer;
+    answer.openWindow = false;
+    answer.exitStatus = 2;
+    answer.err = QLatin1String(kProgram) + QStringLiteral(": ") + message + QLatin1Char('\n');
+    return answer;
 }
 
 } // namespace
 
 QString quoted(const QString& text)
 {
-    return QLatin1Char('\'') + printable(text, 40) + QLatin1Char('\'');
+    return QString::fromStdString(layout::quotedArgument(text.toStdString()));
 }
 
 CommandLineAnswer answerCommandLine(const QStringList& arguments)
@@ -121,8 +139,10 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("N|random"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(seed);
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(QLatin1String(qt.name));
         if (qt.value != QtValue::None)
@@ -132,12 +152,10 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
     const bool parsed = parser.parse(arguments);
 
     if (parser.isSet(help))
-        return {false, 0, QLatin1String(kHelp), QString()};
+        return printed(QLatin1String(kHelp));
     if (parser.isSet(version))
-        return {false, 0,
-                QLatin1String(kProgram) + QLatin1Char(' ') + QLatin1String(GILDMERE_VERSION) +
-                    QLatin1Char('\n'),
-                QString()};
+        return printed(QLatin1String(kProgram) + QLatin1Char(' ') +
+                       QLatin1String(GILDMERE_VERSION) + QLatin1Char('\n'));
 
     // The arguments up to "--", where the options end.
     const qsizetype optionsEnd = arguments.indexOf(QStringLiteral("--"));
@@ -155,6 +173,12 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
             return mistake(
                 QStringLiteral("unknown option %1; see gildmere --help").arg(quoted(spelt)));
         }
+        // Only the last argument can lack its value: the parser takes
+        // whatever follows an option as its value.
+        if (!arguments.isEmpty() && optionName(arguments.back()) == QLatin1String("seed") &&
+            arguments.back().startsWith(QLatin1Char('-')) &&
+            !arguments.back().contains(QLatin1Char('=')))
+            return mistake(QString::fromStdString(layout::seedValueMissing()));
         // A value missing or one too many, in Qt's words.
         QString what = parser.errorText();
         if (what.endsWith(QLatin1Char('.')))
@@ -174,11 +198,22 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
                         .arg(argument.left(argument.indexOf(QLatin1Char('='))), quoted(argument)));
         }
     }
+    CommandLineAnswer answer;
+    const QStringList seeds = parser.values(seed);
+    if (seeds.size() > 1)
+        return mistake(QString::fromStdString(layout::seedGivenTwice()));
+    if (!seeds.isEmpty()) {
+        try {
+            answer.seed = layout::readSeedValue(seeds.front().toStdString());
+        } catch (const layout::CommandLineError& error) {
+            return mistake(QString::fromStdString(error.what()));
+        }
+    }
     if (!parser.positionalArguments().isEmpty())
         return mistake(QStringLiteral("unexpected argument %1; the window opens no files (see "
                                       "gildmere --help)")
                            .arg(quoted(parser.positionalArguments().front())));
-    return {};
+    return answer;
 }
 
 CommandLineAnswer answerCommandLine(int argc, const char* const* argv)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "layout/window_seed.h"
+
 class QWidget;
 
 namespace gildmere {
@@ -30,15 +32,16 @@ QString quoted(const QString& text);
 bool displayConfigured(int argc, const char* const* argv);
 
 // What the command line asks for, decided before Qt starts, so without a
-// display: to open the window, or to end at once with `exitStatus` after
-// printing `out` (the help or the version, status 0) or the one line `err`
-// (a mistake, status 2). Qt's own options (-platform, -style, ...) are
-// accepted and left for Qt to act on.
+// display: to open the window, at the seed `seed` asks for, or to end at once
+// with `exitStatus` after printing `out` (the help or the version, status 0)
+// or the one line `err` (a mistake, status 2). Qt's own options (-platform,
+// -style, ...) are accepted and left for Qt to act on.
 struct CommandLineAnswer {
     bool openWindow = true;
     int exitStatus = 0;
     QString out;
     QString err;
+    layout::SeedRequest seed;
 };
 CommandLineAnswer answerCommandLine(const QStringList& arguments);
 CommandLineAnswer answerCommandLine(int argc, const char* const* argv);

@@ -22,6 +22,7 @@
 
 #include "engine/range_error.h"
 #include "layout/accessibility.h"
+#include "layout/window_seed.h"
 #include "ui/form_widgets.h"
 #include "ui/gildmere_application.h"
 #include "ui/screen_reader.h"
@@ -128,13 +129,15 @@ QPlainTextEdit* makeList(QWidget* parent)
 
 } // namespace
 
-TGildmereForm::TGildmereForm(const TreasureTypeRows& table, QWidget* parent)
+TGildmereForm::TGildmereForm(std::optional<std::uint32_t> seed, const TreasureTypeRows& table,
+                             QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_roller(0, table)
+      m_roller(seed.value_or(0), table)
 {
     installScreenReaderSupport();
     buildLayout();
+    setWindowTitle(QString::fromStdString(layout::windowTitle(seed)));
     // The roll button takes no focus, so Alt+R rolls from wherever the
     // focus is, the lists too, where it would otherwise type.
     auto* roll = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(layout::kRollKey)), this);
@@ -165,7 +168,6 @@ QWidget* TGildmereForm::makeControl(const Control& control, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::Window:
-        setWindowTitle(text(control.caption));
         setWindowIcon(programIcon());
         setFixedSize(control.bounds.width, control.bounds.height);
         return this;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/treasure_type_table.h"
@@ -28,6 +30,14 @@ class TGildmereForm : public QWidget {
 public:
     // `table` is the treasure-type table to roll by; tests hand in broken ones.
     explicit TGildmereForm(const TreasureTypeRows& table = TreasureTypeTable,
+                           QWidget* parent = nullptr)
+        : TGildmereForm(std::nullopt, table, parent)
+    {
+    }
+    // A window whose random state starts at `seed`, which its title names;
+    // without one, at 0 under the plain title.
+    explicit TGildmereForm(std::optional<std::uint32_t> seed,
+                           const TreasureTypeRows& table = TreasureTypeTable,
                            QWidget* parent = nullptr);
 
     static constexpr int kClientWidth = layout::kClientWidth;

@@ -1,5 +1,8 @@
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <optional>
 
 #include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"
@@ -12,6 +15,13 @@ int main(int argc, char** argv)
     const gildmere::CommandLineAnswer answer = gildmere::answerCommandLine(argc, argv);
     if (!answer.openWindow)
         return gildmere::finishWithoutWindow(answer);
+    std::optional<std::uint32_t> seed;
+    try {
+        seed = gildmere::layout::startingSeed(answer.seed);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "gildmere: %s\n", error.what());
+        return 1;
+    }
     if (!gildmere::displayConfigured(argc, argv)) {
         std::fputs("gildmere: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
                    "to run without one, start it as: xvfb-run -a gildmere\n",
@@ -20,7 +30,7 @@ int main(int argc, char** argv)
     }
     gildmere::guardPlatformStart(argc, argv);
     gildmere::GildmereApplication app(argc, argv);
-    gildmere::TGildmereForm form;
+    gildmere::TGildmereForm form(seed);
     const std::unique_ptr<gildmere::DrawnFrame> frame = gildmere::drawnFrameFor(form);
     if (frame)
         frame->show();

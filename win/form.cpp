@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "layout/accessibility.h"
+#include "layout/window_seed.h"
 #include "win/control_ids.h"
 #include "win/pictures.h"
 #include "win/wide_text.h"
@@ -33,7 +34,7 @@ bool Form::create()
 {
     if (!registerClasses(m_instance))
         return false;
-    const std::wstring title = widen(layout::kWindowTitle);
+    const std::wstring title = widen(layout::windowTitle(m_seed));
     if (!CreateWindowExW(kFormExStyle, kFormClassName, title.c_str(), kFormStyle, CW_USEDEFAULT,
                          CW_USEDEFAULT, 0, 0, nullptr, nullptr, m_instance, this))
         return false;

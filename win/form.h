@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +32,10 @@ inline std::size_t indexOf(const layout::Control& control)
 // each roll in its controls. Its own window procedure hands it each message.
 class Form final : public TextOutputs {
 public:
-    Form(HINSTANCE instance, const TreasureTypeRows& table)
-        : m_instance(instance), m_roller(0, table)
+    // The random state starts at `seed`, which the title names; without one
+    // at 0 under the plain title.
+    Form(HINSTANCE instance, const TreasureTypeRows& table, std::optional<std::uint32_t> seed)
+        : m_instance(instance), m_seed(seed), m_roller(seed.value_or(0), table)
     {
     }
     Form(const Form&) = delete;
@@ -75,6 +79,7 @@ private:
     LRESULT colourStatic(HDC dc, HWND control) const;
 
     HINSTANCE m_instance;
+    std::optional<std::uint32_t> m_seed;
     TreasureRoller m_roller;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     std::array<HWND, kControlCount> m_controls{};

@@ -5,7 +5,9 @@
 #   - gildmere.exe on a virtual display, driven by pointer and keys and read
 #     back through the Windows API (win/tests/gildmere_probe.cpp): its frame,
 #     a roll of "A" and one of "Z" against the Linux gildmere-roll's hoards,
-#     the roll button's looks, the focus order, a typed list, Close;
+#     the roll button's looks, the focus order, a typed list, Close; with
+#     --seed, its title and its hoards, and a bad value's box without the
+#     window;
 #   - every caption's text extent against its control at 96, 120, 144 and
 #     192 dpi, with Tahoma and with the face Wine puts in its place;
 #   - a build of the window with a broken table: the error's message box,
@@ -357,6 +359,62 @@ done
 click CloseButton
 ended_with window 0
 echo "   Close ends the program with exit status 0"
+
+echo "-- The window with --seed"
+# The title names the seed, and the presses roll what gildmere-roll rolls
+# from it.
+"$linux_roll" --seed 12345 --json AZ >"$work/seeded.json"
+start seeded "$window" --seed 12345
+[[ "$(probe frame | tr -d '\r' | sed -n 's/^title //p')" == "Seed 12345 - Gildmere" ]] ||
+    fail "with --seed 12345 the title is '$(probe frame | sed -n 's/^title //p')'"
+click RollButton
+expected_window "$work/seeded.json" 0 >"$work/seeded-A.expected"
+shows "the first roll of A from seed 12345" "$work/seeded-A.expected"
+click type:Z
+click RollButton
+expected_window "$work/seeded.json" 1 >"$work/seeded-Z.expected"
+shows "the roll of Z after A from seed 12345" "$work/seeded-Z.expected"
+import -window root "$win/window-seed-12345.png"
+probe close
+ended_with seeded 0
+start random "$window" --seed=random
+probe frame | tr -d '\r' | grep -Eqx 'title Seed [0-9]+ - Gildmere' ||
+    fail "with --seed=random the title names no seed: $(probe frame | head -1)"
+probe close
+ended_with random 0
+echo "   --seed 12345: titled \"Seed 12345 - Gildmere\", A then Z as gildmere-roll --seed 12345 --json AZ; --seed=random names its seed"
+
+# A bad value: its one line in a stop box, no window, exit status 2.
+for args in "--seed 4294967296" "--seed" "--seed x --seed 1" "--speed 5"; do
+    read -r -a argv <<<"$args"
+    "$linux_roll" "${argv[@]}" A >/dev/null 2>&1 && fail "gildmere-roll $args A does not fail"
+    rm -f "$work/bad.status"
+    (
+        set +e
+        timeout 60 wine "$window" "${argv[@]}" >"$work/bad.log" 2>&1
+        echo $? >"$work/bad.status"
+    ) &
+    for _ in $(seq 40); do
+        probe messagebox | tr -d '\r' >"$work/box"
+        grep -q '^title' "$work/box" && break
+        sleep 0.25
+    done
+    grep -qx 'title Gildmere' "$work/box" || fail "gildmere $args: no box titled Gildmere: $(cat "$work/box")"
+    case $args in
+    "--seed 4294967296") said="--seed '4294967296' is out of range; expected a whole number from 0 to 4294967295 or 'random'" ;;
+    "--seed") said="--seed needs a value: a whole number from 0 to 4294967295 or 'random'" ;;
+    "--seed x --seed 1") said="--seed is given more than once; give it once" ;;
+    *) said="unknown option '--speed'; the window takes only --seed N or --seed random" ;;
+    esac
+    grep -qxF "text $said" "$work/box" || fail "gildmere $args: the box does not say \"$said\": $(cat "$work/box")"
+    grep -q '^icon at' "$work/box" || fail "gildmere $args: the box shows no icon"
+    ! probe read >/dev/null 2>&1 || fail "gildmere $args opened the window"
+    [[ "$args" == "--seed 4294967296" ]] && import -window root "$win/window-bad-seed.png"
+    read -r ox oy < <(sed -n 's/^button OK at //p' "$work/box")
+    xdotool mousemove --sync "$ox" "$oy" click 1
+    ended_with bad 2
+    echo "   gildmere $args: \"$said\" in a stop box, no window, exit status 2"
+done
 
 # At 150 % the layout is scaled by the density: Wine gives the window the
 # system's (it has no per-monitor densities), which is the path a

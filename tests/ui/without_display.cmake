@@ -73,7 +73,7 @@ check("no platform in the environment" 1 "^$"
     "^gildmere: cannot open the window: no platform named in QT_QPA_PLATFORM${qt_has}"
     ENV QT_QPA_PLATFORM=:)
 
-check("help" 0 "^Usage: gildmere \\[Qt options\\]\n.*--version +Print the version and exit\n" "^$"
+check("help" 0 "^Usage: gildmere \\[--seed N\\|random\\] \\[Qt options\\]\n.*--version +Print the version and exit\n" "^$"
     ARGS --help)
 check("short help" 0 "^Usage: gildmere " "^$" ARGS -h)
 check("help among Qt's options" 0 "^Usage: gildmere " "^$" ARGS -style fusion --help)
@@ -86,6 +86,17 @@ check("unknown option after Qt's" 2 "^$" "^gildmere: unknown option '-V'[^\n]*\n
     ARGS -style fusion -V)
 check("an argument" 2 "^$" "^gildmere: unexpected argument 'hoard.txt'[^\n]*\n$" ARGS hoard.txt)
 check("an option after --" 2 "^$" "^gildmere: unexpected argument '-x'[^\n]*\n$" ARGS -- -x)
+# --seed: a good one still needs a display; a bad one is refused before.
+check("a seed" 1 "^$" "${no_display}" ARGS --seed 12345)
+check("a seed from the system" 1 "^$" "${no_display}" ARGS --seed random)
+check("a seed out of range" 2 "^$"
+    "^gildmere: --seed '4294967296' is out of range; expected a whole number from 0 to 4294967295 or 'random'\n$"
+    ARGS --seed 4294967296)
+check("a seed without its value" 2 "^$"
+    "^gildmere: --seed needs a value: a whole number from 0 to 4294967295 or 'random'\n$"
+    ARGS -style fusion --seed)
+check("a seed given twice" 2 "^$" "^gildmere: --seed is given more than once; give it once\n$"
+    ARGS --seed 1 --seed=1)
 check("Qt's option without its value" 2 "^$" "^gildmere: missing value after '-platform'\n$"
     ARGS -platform)
 check("Qt's option with a value Qt would ignore" 2 "^$"

@@ -13,7 +13,8 @@
 //   gildmere-probe focus          the control with the keyboard focus
 //   gildmere-probe accessible NAME  what a screen reader is told of a control:
 //                                 its name, value, description and keys
-//   gildmere-probe messagebox     the window's message box, if one is open
+//   gildmere-probe messagebox     the window's message box, if one is open, or
+//                                 without the window, the box it showed instead
 //   gildmere-probe captions       each caption's text extent against its control
 //   gildmere-probe close          asks the window to close, as its Close button does
 //   gildmere-probe resources EXE  the icon sizes, manifest and version a program holds
@@ -40,9 +41,10 @@ namespace {
 
 using namespace gildmere;
 
+// By its class alone: the title names the seed where the window was given one.
 HWND findForm()
 {
-    return FindWindowW(win::kFormClassName, win::widen(layout::kWindowTitle).c_str());
+    return FindWindowW(win::kFormClassName, nullptr);
 }
 
 std::string textOf(HWND window)
@@ -545,6 +547,9 @@ int wmain(int argc, wchar_t** argv)
     if (command == "resources")
         return resources(argc > 2 ? argv[2] : L"");
     HWND form = findForm();
+    // Without the window, the box that a mistake on its command line shows.
+    if (command == "messagebox")
+        return messageBox(form);
     if (!form) {
         std::fprintf(stderr, "gildmere-probe: no Gildmere window\n");
         return 1;
@@ -561,8 +566,6 @@ int wmain(int argc, wchar_t** argv)
         return focus(form);
     if (command == "accessible")
         return accessible(form, argument);
-    if (command == "messagebox")
-        return messageBox(form);
     if (command == "captions")
         return captions(form);
     if (command == "close") {

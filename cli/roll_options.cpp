@@ -2,6 +2,7 @@
 
 #include "cli/roll_command.h"
 #include "exports/hoard_split.h"
+#include "layout/window_seed.h"
 #include "roll/hoard_text.h"
 
 #include <CLI/CLI.hpp>
@@ -121,7 +122,7 @@ std::uint64_t parseNumber(const NumberOption& option, const std::string& text)
     const bool allDigits = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
         return c >= '0' && c <= '9';
     });
-    const std::string named = std::string(option.name) + " " + quotedValue(text);
+    const std::string named = std::string(option.name) + " " + layout::quotedArgument(text);
     if (!allDigits)
         fail(named + " is not a number; expected " + expectedNumber(option));
     std::uint64_t value = 0;
@@ -139,12 +140,13 @@ void appendLetters(const std::string& argument, std::string& sequence)
     for (char c : argument) {
         if (c >= 'A' && c <= 'Z')
             continue;
-        std::string message = quotedValue(std::string_view(&c, 1)) + " in " +
-                              quotedValue(argument) +
+        std::string message = layout::quotedArgument(std::string_view(&c, 1)) + " in " +
+                              layout::quotedArgument(argument) +
                               " is not a treasure type; expected capital letters A to Z";
         if (c >= 'a' && c <= 'z')
             message += " (did you mean " +
-                       quotedValue(std::string(1, static_cast<char>(c - 'a' + 'A'))) + "?)";
+                       layout::quotedArgument(std::string(1, static_cast<char>(c - 'a' + 'A'))) +
+                       "?)";
         fail(std::move(message));
     }
     sequence += argument;
@@ -161,7 +163,8 @@ std::string unknownOption(std::string_view option)
         names.push_back(flag.name);
     names.push_back("--help");
     names.push_back("--version");
-    return "unknown option " + quotedValue(option) + "; the options are " + listed(names, " and ");
+    return "unknown option " + layout::quotedArgument(option) + "; the options are " +
+           listed(names, " and ");
 }
 
 // The first argument CLI11 could not place, if any; the "--" that ends the
@@ -180,7 +183,7 @@ std::string extrasMessage(const CLI::App& app)
     const std::string first = firstExtra(app).value_or("");
     if (!first.empty() && first.front() == '-')
         return unknownOption(first);
-    return "unexpected argument " + quotedValue(first) + "; see --help";
+    return "unexpected argument " + layout::quotedArgument(first) + "; see --help";
 }
 
 // CLI11's own texts for these name no value and no remedy.
@@ -367,26 +370,6 @@ std::string oneLine(std::string text)
     return text;
 }
 
-std::string quotedValue(std::string_view value)
-{
-    constexpr std::size_t kShown = 40;
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "'";
-    for (std::size_t i = 0; i < value.size() && i < kShown; ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += value[i];
-        } else {
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xF];
-        }
-    }
-    if (value.size() > kShown)
-        text += "...";
-    return text + "'";
-}
-
 ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream& out,
                                    std::ostream& err)
 {
@@ -400,7 +383,7 @@ ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostre
             if (args[i].size() > kMaxArgumentLength)
                 fail("argument " + NumberText(i + 1) + " is too long (" +
                      NumberText(args[i].size()) + " characters, at most " +
-                     NumberText(kMaxArgumentLength) + "): " + quotedValue(args[i]));
+                     NumberText(kMaxArgumentLength) + "): " + layout::quotedArgument(args[i]));
         }
         try {
             // CLI11 takes the arguments last first.

@@ -37,10 +37,6 @@ struct ParsedCommandLine {
 ParsedCommandLine parseRollOptions(std::span<const std::string> args, std::ostream& out,
                                    std::ostream& err);
 
-// `value` fit for an error line: quoted, other bytes than printable ASCII
-// as \xHH, cut after a few dozen characters.
-std::string quotedValue(std::string_view value);
-
 // `text` with its line breaks made blanks, so an error stays one line.
 std::string oneLine(std::string text);
 

@@ -647,19 +647,12 @@
       li.className = 'evening';
       var heading = document.createElement('h3');
       heading.id = 'Evening' + evening.id;
-      var box = document.createElement('input');
-      box.type = 'text';
-      box.className = 'title';
-      box.value = evening.title;
-      box.maxLength = nameLength;
-      box.placeholder = texts.titleHint;
-      box.autocomplete = 'off';
-      box.spellcheck = false;
-      box.addEventListener('input', function () {
-        evening.title = typed(box);
+      var box = textBox(evening.title, texts.titleHint, function (text) {
+        evening.title = text;
         head(evening);
         save();
       });
+      box.className = 'title';
       var total = document.createElement('p');
       total.className = 'total';
       var hoards = document.createElement('ul');
@@ -672,6 +665,20 @@
       evening.total = total;
       evening.hoards = hoards;
       return li;
+    }
+
+    // A box for a hoard's name or an evening's title, which hands `kept`
+    // what it holds after each change, as the log keeps it.
+    function textBox(value, hint, kept) {
+      var box = document.createElement('input');
+      box.type = 'text';
+      box.value = value;
+      box.maxLength = nameLength;
+      box.placeholder = hint;
+      box.autocomplete = 'off';
+      box.spellcheck = false;
+      box.addEventListener('input', function () { kept(typed(box)); });
+      return box;
     }
 
     // What a name or title box holds as the log keeps it: a pasted tab or
@@ -739,15 +746,8 @@
         // entry stays where the eye and the focus are.
         button.scrollIntoView({ block: 'nearest' });
       });
-      var name = document.createElement('input');
-      name.type = 'text';
-      name.value = entry.name;
-      name.maxLength = nameLength;
-      name.placeholder = texts.nameHint;
-      name.autocomplete = 'off';
-      name.spellcheck = false;
-      name.addEventListener('input', function () {
-        entry.name = typed(name);
+      var name = textBox(entry.name, texts.nameHint, function (text) {
+        entry.name = text;
         save();
       });
       var remove = document.createElement('button');

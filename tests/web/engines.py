@@ -370,7 +370,8 @@ def check(engine, site, shots):
     expect("the window after #seed=77&presses=HHZ", engine.run(READ_HOARD, FIELD_IDS), oracle("HHZ", 77)[-1])
 
     # With no server the worker serves the page (a driver's own reload would
-    # pass it by), the address shows the same hoard, and Alt+R rolls on.
+    # pass it by), the address shows the same hoard, and Alt+R rolls on the
+    # evening.
     site.close()
     engine.run("location.reload()")
     time.sleep(1)
@@ -379,7 +380,9 @@ def check(engine, site, shots):
     engine.press(ALT, "r")
     wait_for(engine, LOG_ENTRIES + " > 1", "Alt+R has rolled offline")
     time.sleep(0.5)
-    expect("the window after Alt+R offline", engine.run(READ_HOARD, FIELD_IDS), oracle("HHZZ", 77)[-1])
+    # The link was a look back: the press goes on after the log's newest
+    # hoard, the A rolled from 0.
+    expect("the window after Alt+R offline", engine.run(READ_HOARD, FIELD_IDS), oracle("AZ")[-1])
     expect("the log after Alt+R offline", engine.run(LOG_ENTRIES), 2)
 
     errors = engine.console_errors()

@@ -8,23 +8,10 @@
 #include "cli/roll_reports.h"
 #include "cli/type_listing.h"
 #include "engine/range_error.h"
+#include "layout/window_seed.h"
 #include "roll/treasure_roller.h"
 
 namespace gildmere::cli {
-
-namespace {
-
-std::uint32_t randomSeed(SeedSource seeds)
-{
-    try {
-        return seeds();
-    } catch (const std::exception& error) {
-        throw std::runtime_error("--seed random: no seed from the system's random source (" +
-                                 std::string(error.what()) + ")");
-    }
-}
-
-} // namespace
 
 int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 {
@@ -46,7 +33,7 @@ int runRoll(std::span<const std::string> args, std::ostream& out, std::ostream& 
             out << typeListing(table);
         } else {
             if (options.randomSeed)
-                options.seed = randomSeed(seeds);
+                options.seed = layout::seedFromSystem(seeds);
             TreasureRoller roller(options.seed, table);
             const auto report = makeReport(options, roller, out);
             try {

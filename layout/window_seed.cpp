@@ -108,6 +108,11 @@ std::optional<std::uint32_t> startingSeed(const SeedRequest& request, std::uint3
         return std::nullopt;
     if (!request.fromSystem)
         return request.seed;
+    return seedFromSystem(systemSeed);
+}
+
+std::uint32_t seedFromSystem(std::uint32_t (*systemSeed)())
+{
     try {
         return systemSeed();
     } catch (const std::exception& error) {

@@ -50,6 +50,11 @@ SeedRequest readWindowArguments(std::span<const std::string> arguments);
 std::optional<std::uint32_t> startingSeed(const SeedRequest& request,
                                           std::uint32_t (*systemSeed)() = SystemSeed);
 
+// A seed from `systemSeed` for --seed random, in the windows and in
+// gildmere-roll alike; where the system has none, a std::runtime_error whose
+// one line names the option.
+std::uint32_t seedFromSystem(std::uint32_t (*systemSeed)() = SystemSeed);
+
 // "Gildmere", or "Seed 12345 - Gildmere" for a window started at a seed.
 std::string windowTitle(std::optional<std::uint32_t> seed);
 

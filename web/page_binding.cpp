@@ -110,7 +110,7 @@ private:
 // One hoard rolled again on a roller of its own, so the window's run and
 // its random state are not touched: its values and the texts about it.
 struct Description {
-    std::array<std::string, 4> parts;
+    std::array<std::string, 5> parts;
 
     bool rollAgain(std::uint32_t seed, int letter, int shares, std::string& error)
     {
@@ -123,6 +123,7 @@ struct Description {
         const HoardWorth worth = WorthOf(values.rolled);
         parts[kGildmereWorthLine] = WorthLine(worth);
         parts[kGildmereTotalGold] = GoldText(worth.totalCopper());
+        parts[kGildmereTotalCopper] = std::to_string(worth.totalCopper());
         if (shares >= kMinShares && shares <= kMaxShares)
             AppendSplitText(parts[kGildmereSplit], SplitHoard(values.rolled, shares), "");
         return true;
@@ -194,7 +195,6 @@ struct Run {
     Export exported;
     std::string plainName;
     std::string announcement;
-    EveningTotal total;
     std::string totalLine;
 };
 
@@ -329,25 +329,11 @@ GILDMERE_EXPORT std::uint32_t gildmere_state_after(std::uint32_t seed, int lette
     return description.stateAfter;
 }
 
-GILDMERE_EXPORT void gildmere_total_begin()
-{
-    run().total = {};
-}
-
-GILDMERE_EXPORT int gildmere_total_add(std::uint32_t seed, int letter)
+GILDMERE_EXPORT const char* gildmere_total_line(double copper, int hoards)
 {
     auto& r = run();
-    std::string ignored;
-    if (!r.description.rolled(seed, letter, ignored))
-        return 0;
-    r.total.add(gildmere::WorthOf(r.description.values.rolled));
-    return 1;
-}
-
-GILDMERE_EXPORT const char* gildmere_total_line()
-{
-    auto& r = run();
-    r.totalLine = gildmere::EveningTotalLine(r.total);
+    r.totalLine = gildmere::EveningTotalLine(
+        {static_cast<std::int64_t>(copper), static_cast<std::uint64_t>(std::max(hoards, 0))});
     return r.totalLine.c_str();
 }
 

@@ -48,10 +48,11 @@ int gildmere_max_presses();
 // whose message gildmere_error() then gives, and the parts are empty.
 int gildmere_describe(std::uint32_t seed, int letter, int shares);
 enum GildmereHoardPart {
-    kGildmereWorthLine, // "Worth in gold: coins …, total …"
-    kGildmereTotalGold, // the total alone, "5625" or "12.05"
-    kGildmereDice,      // every chance test and die as it fell, a line each
-    kGildmereSplit,     // "Split among N:" and the shares, or empty
+    kGildmereWorthLine,   // "Worth in gold: coins …, total …"
+    kGildmereTotalGold,   // the total alone, "5625" or "12.05"
+    kGildmereDice,        // every chance test and die as it fell, a line each
+    kGildmereSplit,       // "Split among N:" and the shares, or empty
+    kGildmereTotalCopper, // the total in whole copper pieces, "562500"
 };
 const char* gildmere_described(int part);
 
@@ -60,12 +61,11 @@ const char* gildmere_described(int part);
 // hoard. Where the roll raises an error, the state where it stopped.
 std::uint32_t gildmere_state_after(std::uint32_t seed, int letter);
 
-// What hoards are worth together, as the log shows it under an evening:
-// begin, add each hoard (0, and left out, where its letter is not A to Z or
-// its roll raises an error), then "Evening total: … gold in N hoards".
-void gildmere_total_begin();
-int gildmere_total_add(std::uint32_t seed, int letter);
-const char* gildmere_total_line();
+// What `hoards` hoards worth `copper` copper pieces together come to, as the
+// log shows it under an evening: "Evening total: … gold in N hoards". The
+// page adds up the hoards' kGildmereTotalCopper, whole numbers that a double
+// holds exactly, so that no hoard is rolled again for its evening.
+const char* gildmere_total_line(double copper, int hoards);
 
 // Room for `bytes` bytes of UTF-8 that the script writes for the calls below:
 // a site's address or a hoard's name.

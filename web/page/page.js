@@ -157,7 +157,7 @@
   function describe(seed, type, shares) {
     if (!_gildmere_describe(seed, type.charCodeAt(0), shares)) return null;
     var part = function (n) { return UTF8ToString(_gildmere_described(n)); };
-    return { worth: part(0), total: part(1), dice: part(2), split: part(3) };
+    return { worth: part(0), total: part(1), dice: part(2), split: part(3), copper: Number(part(4)) };
   }
 
   // The worth under the window, and the dice and shares where asked for.
@@ -429,8 +429,8 @@
     // Oldest first, by id. Hoards kept before the log kept evenings are
     // evening 0, whose day is not known.
     var evenings = [];
-    // The random state the next press starts from, as stored; null where
-    // the log never stored one, and the state after its newest hoard holds.
+    // The random state the next press starts from; null for an empty log,
+    // which goes on from the window's own run.
     var next = null;
     // The removal that Undo puts back, until the next action.
     var undone = null;
@@ -521,13 +521,12 @@
       });
     }
 
-    function stateAfter(entry) { return _gildmere_state_after(entry.seed, entry.type.charCodeAt(0)) >>> 0; }
-
-    // Where the next press starts: null for an empty log, which goes on
-    // from the window's own run.
-    function nextState() {
-      if (next !== null) return next;
-      return entries.length ? stateAfter(entries[entries.length - 1]) : null;
+    // Where the next press starts after what was read: as stored, or for a
+    // log stored before the log kept it, after its newest hoard.
+    function nextOf(read) {
+      if (read.next !== null || !read.entries.length) return read.next;
+      var newest = read.entries[read.entries.length - 1];
+      return _gildmere_state_after(newest.seed, newest.type.charCodeAt(0)) >>> 0;
     }
 
     function save() {
@@ -540,9 +539,8 @@
             lines.push(JSON.stringify({ seed: entry.seed, type: entry.type, name: entry.name, evening: entry.evening }));
           });
         });
-        var from = nextState();
-        if (from !== null) lines.push(JSON.stringify({ next: from }));
-        if (entries.length || from !== null) {
+        if (next !== null) lines.push(JSON.stringify({ next: next }));
+        if (entries.length || next !== null) {
           known = lines.join('\n');
           window.localStorage.setItem(KEY, known);
         } else {
@@ -570,7 +568,7 @@
       var read = parse(text + '\n' + former);
       entries = read.entries;
       evenings = read.evenings;
-      next = read.next;
+      next = nextOf(read);
       var oldest = 'the ' + read.over + ' oldest were left out.';
       if (read.damaged) {
         say(read.damaged + (read.damaged === 1 ? ' stored hoard was' : ' stored hoards were') + ' damaged and left out; ' +
@@ -630,7 +628,7 @@
         }
         return old;
       });
-      next = read.next;
+      next = nextOf(read);
       // A name or title typed in the other tab changes only its box.
       var same = function (a, b) { return a.length === b.length && a.every(function (x, i) { return x === b[i]; }); };
       if (same(entries, before) && same(evenings, eveningsBefore)) {
@@ -710,28 +708,38 @@
       if (evening.box.getAttribute('aria-label') !== label) evening.box.setAttribute('aria-label', label);
     }
 
-    // The total of an evening, by the module, worked out again only when
-    // its hoards change.
+    // What an entry's hoard is worth, worked out once per entry: its total
+    // as the list shows it, and in copper pieces for its evening's total
+    // (none where its roll raises an error).
+    function worth(entry) {
+      if (entry.total === undefined) {
+        var about = describe(entry.seed, entry.type, 0);
+        entry.total = about ? about.total : '?';
+        entry.copper = about ? about.copper : null;
+      }
+      return entry;
+    }
+
+    // The total of an evening, written by the module from its hoards' worth.
     function totalOf(evening, hoards) {
-      var key = hoards.map(function (entry) { return entry.seed + entry.type; }).join(' ');
-      if (evening.totalKey === key) return;
-      evening.totalKey = key;
       if (!hoards.length) {
         evening.total.textContent = texts.noHoards;
         return;
       }
-      _gildmere_total_begin();
-      hoards.forEach(function (entry) { _gildmere_total_add(entry.seed, entry.type.charCodeAt(0)); });
-      evening.total.textContent = UTF8ToString(_gildmere_total_line());
+      var copper = 0;
+      var counted = 0;
+      hoards.map(worth).forEach(function (entry) {
+        if (entry.copper === null) return;
+        copper += entry.copper;
+        counted++;
+      });
+      var line = UTF8ToString(_gildmere_total_line(copper, counted));
+      if (evening.total.textContent !== line) evening.total.textContent = line;
     }
 
     function item(entry) {
       if (entry.row) return entry.row;
-      // Worked out once per entry.
-      if (entry.total === undefined) {
-        var about = describe(entry.seed, entry.type, 0);
-        entry.total = about ? about.total : '?';
-      }
+      worth(entry);
       var row = document.createElement('li');
       row.className = 'hoard';
       entry.row = row;
@@ -851,7 +859,6 @@
       if (index < 0) return;
       var evening = evenings.find(function (e) { return e.id === entry.evening; });
       // Where the next press starts stays: a hoard removed never comes again.
-      next = nextState();
       entries.splice(index, 1);
       evenings = pruned(evenings, entries);
       undone = { entry: entry, index: index, evening: evening };
@@ -925,7 +932,7 @@
       load: load,
       add: add,
       markShown: markShown,
-      nextState: nextState,
+      nextState: function () { return next; },
       forgetUndo: forgetUndo,
       // Every hoard, each with its evening.
       records: function () { return entries.map(function (entry) { return recordOf(entry, true); }); },

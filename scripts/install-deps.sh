@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh            what building the programs needs
 #   scripts/install-deps.sh --release  and what making every download needs
 #   scripts/install-deps.sh --test     and what every test and check needs
+#   scripts/install-deps.sh --listen   and Orca and its voice, for scripts/listen.sh
 set -euo pipefail
 
 packages=(
@@ -16,15 +17,15 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core imagemagick
 )
-if [[ $# -gt 1 || ! "${1:-}" =~ ^(|--release|--test)$ ]]; then
-    echo "usage: scripts/install-deps.sh [--release | --test]" >&2
+if [[ $# -gt 1 || ! "${1:-}" =~ ^(|--release|--test|--listen)$ ]]; then
+    echo "usage: scripts/install-deps.sh [--release | --test | --listen]" >&2
     exit 2
 fi
-if [[ "${1:-}" == --release || "${1:-}" == --test ]]; then
+if [[ -n "${1:-}" ]]; then
     # The downloads: the source archive, the .deb, the Windows packages, the site.
     packages+=(git dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip emscripten)
 fi
-if [[ "${1:-}" == "--test" ]]; then
+if [[ "${1:-}" == --test || "${1:-}" == --listen ]]; then
     packages+=(
         clang libclang-rt-14-dev clang-format-14 valgrind hyperfine
         desktop-file-utils appstream man-db python3
@@ -38,6 +39,10 @@ if [[ "${1:-}" == "--test" ]]; then
     # The browser tests install Playwright with npm. Node.js from NodeSource
     # brings its own npm and conflicts with Debian's package.
     command -v npm >/dev/null || packages+=(npm)
+fi
+if [[ "${1:-}" == --listen ]]; then
+    # Not in --test: no check listens, and Orca is large.
+    packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)
 fi
 
 missing=()

@@ -21,7 +21,10 @@ launcher=/usr/libexec/at-spi-bus-launcher
 if [[ "${1:-}" != --inner ]]; then
     what=${1:-}
     [[ $what == window || $what == page ]] || fail "usage: scripts/listen.sh window|page"
-    need xvfb-run dbus-run-session xdotool orca speech-dispatcher espeak-ng
+    for tool in orca speech-dispatcher espeak-ng; do
+        command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh --listen"
+    done
+    need xvfb-run dbus-run-session xdotool
     [[ -x $launcher ]] || fail "$launcher is missing; install at-spi2-core"
     [[ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ]] || fail "speech-dispatcher's espeak-ng module is missing"
     if pgrep -u "$(id -u)" -x orca >/dev/null; then

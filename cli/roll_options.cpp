@@ -63,6 +63,10 @@ constexpr ModeOption kModeOptions[] = {
     {"--markdown", OutputMode::Markdown, "Print each roll as Markdown, for notes"},
     {"--csv", OutputMode::Csv,
      "Print one CSV row per coin kind, gem, art object and magic\nitem, for a spreadsheet"},
+    {"--html", OutputMode::Html,
+     "Print the rolls as one HTML document, for a browser or to\npaste into notes"},
+    {"--foundry", OutputMode::Foundry,
+     "Print the rolls as one Foundry VTT journal entry (JSON),\nfor its Import Data"},
     {"--stats", OutputMode::Stats,
      "Print only a summary over all rolls: counts, magic items,\nvalues in gold"},
     {"--trace", OutputMode::Trace,
@@ -267,13 +271,13 @@ void describeOptions(CLI::App& app, GivenOptions& given)
         ->type_name("")
         ->required();
     app.footer("Without " + listed(modeNames(), " or ") +
-               " each roll is printed\n"
-               "as text; these five exclude each other. --split goes with all of them but\n"
-               "--stats, and --by-type only with --stats. --seed random shows its seed\n"
-               "first in the text and the trace, in the summary's first line, and as\n"
-               "each hoard's seed in the JSON, the CSV and the Markdown's links. Every\n"
-               "hoard carries its worth in gold and a link that rolls it again on the\n"
-               "Gildmere page.\n"
+               "\n"
+               "each roll is printed as text; these exclude each other. --split goes with\n"
+               "all of them but --stats, and --by-type only with --stats. --seed random\n"
+               "shows its seed first in the text and the trace, in the summary's first\n"
+               "line, and as each hoard's seed in the JSON, the CSV and every link. Every\n"
+               "hoard carries its worth in gold, what its coins weigh (10 coins to the\n"
+               "pound) and a link that rolls it again on the Gildmere page.\n"
                "Exit status: 0 done, 1 a roll, the output or --seed random failed, 2 bad\n"
                "command line.\n\n"
                "Examples:\n"
@@ -282,6 +286,8 @@ void describeOptions(CLI::App& app, GivenOptions& given)
                "  gildmere-roll --seed random A    a hoard of type A from a fresh seed\n"
                "  gildmere-roll --seed 7 --json H  a hoard of type H as JSON\n"
                "  gildmere-roll --split 4 H        a hoard of type H shared among four\n"
+               "  gildmere-roll --foundry AHZ > hoards.json\n"
+               "                                   three hoards for a Foundry VTT journal\n"
                "  gildmere-roll --types            what each type holds\n"
                "  gildmere-roll --stats --count 100000 H\n"
                "  gildmere-roll --stats --by-type --count 1000 AHZ\n");

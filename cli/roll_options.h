@@ -9,7 +9,7 @@
 
 namespace gildmere::cli {
 
-enum class OutputMode { Text, Json, Stats, Trace, Markdown, Csv };
+enum class OutputMode { Text, Json, Stats, Trace, Markdown, Csv, Html, Foundry };
 
 inline constexpr std::uint64_t kMaxCount = 1'000'000'000;
 // Longer arguments are typing accidents or abuse; a long sequence is what

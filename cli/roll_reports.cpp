@@ -186,8 +186,13 @@ public:
         if (m_export.text().size() >= kFlushSize)
             flush();
     }
-    void rollFailed() override { flush(); }
-    void finish() override { flush(); }
+    // A document is closed after the hoards that rolled, whole.
+    void rollFailed() override { finish(); }
+    void finish() override
+    {
+        m_export.finish();
+        flush();
+    }
 
 private:
     static constexpr std::size_t kFlushSize = 64 * 1024;
@@ -222,6 +227,7 @@ struct Summary {
     std::uint64_t rolls = 0;
     std::uint64_t magic = 0;
     Spread copper, silver, gold, platinum, gemCount, artCount;
+    Spread coinCount; // shown as what the coins weigh
     // In copper pieces, so every sum stays whole.
     Spread coinValue, gemValue, artValue, hoardValue;
 
@@ -235,6 +241,7 @@ struct Summary {
         platinum.add(hoard.Platinum);
         gemCount.add(hoard.GemCount);
         artCount.add(hoard.ArtCount);
+        coinCount.add(CoinCount(hoard));
         if (hoard.HasMagicItems)
             ++magic;
         const std::int64_t coins = CoinsInCopper(hoard);
@@ -250,35 +257,55 @@ struct Summary {
     }
 };
 
+// How a figure is kept and shown.
+enum class Unit {
+    Count,  // whole
+    Gold,   // kept in copper pieces, shown in gold
+    Pounds, // kept as a count of coins, shown as what they weigh
+};
+
 // One figure of a summary: its label and where it is kept.
 struct Figure {
     std::string_view label;
     Spread Summary::*spread;
+    Unit unit = Unit::Count;
 };
 constexpr Figure kCountFigures[] = {
-    {"Copper", &Summary::copper}, {"Silver", &Summary::silver},
-    {"Gold", &Summary::gold},     {"Platinum", &Summary::platinum},
-    {"Gems", &Summary::gemCount}, {"Art objects", &Summary::artCount},
+    {"Copper", &Summary::copper},
+    {"Silver", &Summary::silver},
+    {"Gold", &Summary::gold},
+    {"Platinum", &Summary::platinum},
+    {"Gems", &Summary::gemCount},
+    {"Art objects", &Summary::artCount},
+    {"Coins in lb", &Summary::coinCount, Unit::Pounds},
 };
-// These in copper pieces, shown in gold.
 constexpr Figure kValueFigures[] = {
-    {"Coins", &Summary::coinValue},
-    {"Gems", &Summary::gemValue},
-    {"Art objects", &Summary::artValue},
-    {"Whole hoard", &Summary::hoardValue},
+    {"Coins", &Summary::coinValue, Unit::Gold},
+    {"Gems", &Summary::gemValue, Unit::Gold},
+    {"Art objects", &Summary::artValue, Unit::Gold},
+    {"Whole hoard", &Summary::hoardValue, Unit::Gold},
 };
 
-// Mean, least and greatest of `spread` over the summary's rolls, as shown:
-// counts whole apart from the mean, values in gold to two decimals.
-std::array<std::string, 3> spreadTexts(const Summary& summary, const Spread& spread, bool inGold)
+// Mean, least and greatest of a figure over the summary's rolls, as shown:
+// the mean to two decimals, counts whole, values in gold as gold is
+// written, weights in pounds as they are.
+std::array<std::string, 3> spreadTexts(const Summary& summary, const Figure& figure)
 {
+    const Spread& spread = summary.*figure.spread;
     char buffer[32];
     const double mean = static_cast<double>(spread.sum) / static_cast<double>(summary.rolls);
-    if (!inGold)
-        return {std::string(fixed2(mean, buffer)), NumberText(spread.min), NumberText(spread.max)};
-    return {std::string(fixed2(mean / 100.0, buffer)),
-            std::string(fixed2(static_cast<double>(spread.min) / 100.0, buffer)),
-            std::string(fixed2(static_cast<double>(spread.max) / 100.0, buffer))};
+    switch (figure.unit) {
+    case Unit::Gold:
+        return {std::string(fixed2(mean / 100.0, buffer)),
+                std::string(fixed2(static_cast<double>(spread.min) / 100.0, buffer)),
+                std::string(fixed2(static_cast<double>(spread.max) / 100.0, buffer))};
+    case Unit::Pounds:
+        return {std::string(fixed2(mean / kCoinsPerPound, buffer)), PoundsText(spread.min),
+                PoundsText(spread.max)};
+    case Unit::Count:
+        break;
+    }
+    return {std::string(fixed2(mean, buffer)), NumberText(spread.min), NumberText(spread.max)};
 }
 
 // Sums as the rolls go and prints once at the end: over all rolls, or with
@@ -313,7 +340,7 @@ public:
         else
             writeSummary(m_summaries[0]);
         m_out << "\nCoins count 1 platinum as 5 gold, 10 silver as 1 gold and 100 copper as 1 "
-                 "gold.\n";
+                 "gold,\nand weigh 1 lb for every 10.\n";
     }
 
 private:
@@ -342,7 +369,7 @@ private:
         writeTitle("Summary of ", summary.rolls);
         writeColumns("Per hoard");
         for (const Figure& figure : kCountFigures)
-            writeSpreadRow(figure.label, spreadTexts(summary, summary.*figure.spread, false));
+            writeSpreadRow(figure.label, spreadTexts(summary, figure));
         char buffer[32];
         writeLabel(m_out, "", "Magic items", kLabelWidth);
         m_out << fixed2(summary.percentWithMagic(), buffer) << "% of hoards ("
@@ -350,7 +377,7 @@ private:
 
         writeColumns("Value in gold");
         for (const Figure& figure : kValueFigures)
-            writeSpreadRow(figure.label, spreadTexts(summary, summary.*figure.spread, true));
+            writeSpreadRow(figure.label, spreadTexts(summary, figure));
     }
 
     void writeColumns(std::string_view title)
@@ -399,27 +426,25 @@ private:
                 writeRight(m_out, text(letter, summaryOf(letter)), kColumnWidth);
             m_out << '\n';
         };
-        const auto spreadRows = [&](const Figure& figure, bool inGold) {
+        const auto spreadRows = [&](const Figure& figure) {
             static constexpr std::string_view kStatistics[] = {"mean", "min", "max"};
             for (std::size_t i = 0; i < std::size(kStatistics); ++i)
                 row(std::string(figure.label) + " " + std::string(kStatistics[i]),
-                    [&](char, const Summary& summary) {
-                        return spreadTexts(summary, summary.*figure.spread, inGold)[i];
-                    });
+                    [&](char, const Summary& summary) { return spreadTexts(summary, figure)[i]; });
         };
 
         row("Type", [](char letter, const Summary&) { return std::string(1, letter); });
         row("Rolls", [](char, const Summary& summary) { return NumberText(summary.rolls); });
         m_out << "\nPer hoard\n";
         for (const Figure& figure : kCountFigures)
-            spreadRows(figure, false);
+            spreadRows(figure);
         row("Magic items %", [](char, const Summary& summary) {
             char buffer[32];
             return std::string(fixed2(summary.percentWithMagic(), buffer));
         });
         m_out << "\nValue in gold\n";
         for (const Figure& figure : kValueFigures)
-            spreadRows(figure, true);
+            spreadRows(figure);
     }
 
     Summary& summaryOf(char letter) { return m_summaries[static_cast<std::size_t>(letter - 'A')]; }
@@ -446,6 +471,11 @@ std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRolle
         return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out, options.split);
     case OutputMode::Csv:
         return std::make_unique<ExportReport>(HoardExport::Format::Csv, out, options.split);
+    case OutputMode::Html:
+        return std::make_unique<ExportReport>(HoardExport::Format::Html, out, options.split);
+    case OutputMode::Foundry:
+        return std::make_unique<ExportReport>(HoardExport::Format::FoundryJournal, out,
+                                              options.split);
     case OutputMode::Stats:
         return std::make_unique<StatsReport>(options, out);
     case OutputMode::Trace:

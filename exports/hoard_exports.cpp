@@ -13,6 +13,7 @@
 #include <rapidjson/writer.h>
 
 #include "art/art_objects.h"
+#include "exports/hoard_html.h"
 #include "exports/hoard_split.h"
 #include "exports/text_columns.h"
 #include "gems/gem_catalogue.h"
@@ -23,7 +24,8 @@ namespace {
 
 void appendCsvRow(std::string& out, const HoardRecord& record, std::string_view link,
                   std::string_view item, std::string_view what, std::string_view count,
-                  std::string_view value, std::string_view line, std::string_view copper)
+                  std::string_view value, std::string_view line, std::string_view copper,
+                  std::string_view pounds = {})
 {
     AppendNumber(out, record.number);
     out += ',';
@@ -41,7 +43,7 @@ void appendCsvRow(std::string& out, const HoardRecord& record, std::string_view 
     AppendCsvField(out, line);
     out += ',';
     AppendCsvField(out, link);
-    out.append(",").append(copper).append("\r\n");
+    out.append(",").append(copper).append(",").append(pounds).append("\r\n");
 }
 
 // What the game master named a hoard, on one line and read as plain text
@@ -59,16 +61,32 @@ std::string markdownName(std::string_view name)
     return text;
 }
 
-// A gem or art line as a Markdown list item: the list's own mark stands for
-// the line's.
-std::string_view listItem(std::string_view line)
+// Spaces around a title or a date are none of it.
+std::string trimmed(std::string text)
+{
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// An evening's title and date, each made text by `text`, as its heading.
+template <typename Text>
+std::string eveningHeading(std::string_view title, std::string_view date, Text text)
+{
+    std::string heading = trimmed(text(title));
+    if (const std::string day = trimmed(text(date)); !day.empty())
+        heading.append(heading.empty() ? "" : ", ").append(day);
+    return heading.empty() ? "Evening" : heading;
+}
+
+} // namespace
+
+std::string_view ListItem(std::string_view line)
 {
     if (line.starts_with(kLineStart))
         line.remove_prefix(kLineStart.size());
     return line;
 }
-
-} // namespace
 
 std::string PlainName(std::string_view name)
 {
@@ -88,14 +106,44 @@ std::string PlainName(std::string_view name)
     return text;
 }
 
-std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter)
+std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares)
 {
     std::string link(site);
     link += "#seed=";
     AppendNumber(link, seed);
     link += "&presses=";
     link += letter;
+    if (shares != 0) {
+        link += "&split=";
+        AppendNumber(link, shares);
+    }
     return link;
+}
+
+std::string HoardHeading(const HoardRecord& record)
+{
+    std::string heading = "Hoard " + NumberText(record.number) + ": type " + record.letter;
+    if (const std::string name = PlainName(record.name); !name.empty())
+        heading.append(", ").append(name);
+    return heading;
+}
+
+std::string PoundsText(std::int64_t coins)
+{
+    std::string text;
+    AppendNumber(text, coins / kCoinsPerPound);
+    if (const auto tenths = coins % kCoinsPerPound; tenths != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths);
+    }
+    return text;
+}
+
+std::string CoinWeightLine(const Hoard& hoard)
+{
+    std::string line = "Coins weigh " + PoundsText(CoinCount(hoard)) + " lb, at ";
+    AppendNumber(line, kCoinsPerPound);
+    return line.append(" coins to the pound");
 }
 
 std::string GoldText(std::int64_t copper)
@@ -149,6 +197,20 @@ std::string EveningTotalLine(const EveningTotal& total)
     return line.append(total.hoards == 1 ? " hoard" : " hoards");
 }
 
+std::string EveningHeading(std::string_view title, std::string_view date)
+{
+    return eveningHeading(title, date, PlainName);
+}
+
+std::string ExportTitle(const std::optional<std::string>& heading, std::uint32_t seed)
+{
+    if (heading)
+        return *heading;
+    std::string title = "Hoards from seed ";
+    AppendNumber(title, seed);
+    return title;
+}
+
 void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
                     std::string_view site, const HoardSplit* split)
 {
@@ -178,7 +240,7 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
     if (!rolled.gems.empty()) {
         out.append("### Gems, worth ").append(GoldText(100 * worth.gems)).append(" gold\n\n");
         for (const Gem& gem : rolled.gems)
-            out.append("- ").append(listItem(text.gemLine(gem))).append("\n");
+            out.append("- ").append(ListItem(text.gemLine(gem))).append("\n");
         out += '\n';
     }
     if (!rolled.artObjects.empty()) {
@@ -186,12 +248,13 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
             .append(GoldText(100 * worth.artObjects))
             .append(" gold\n\n");
         for (const ArtObject& artObject : rolled.artObjects)
-            out.append("- ").append(listItem(text.artLine(artObject))).append("\n");
+            out.append("- ").append(ListItem(text.artLine(artObject))).append("\n");
         out += '\n';
     }
     out.append("**").append(WorthLine(worth)).append("**\n\n");
+    out.append(CoinWeightLine(hoard)).append("\n\n");
     out.append("[Roll this hoard again](")
-        .append(ReplayLink(site, record.seed, record.letter))
+        .append(ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0))
         .append(")\n\n");
     if (!split)
         return;
@@ -207,9 +270,9 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
         }
         out.append(":\n");
         for (const Gem& gem : share.gems)
-            out.append("  - ").append(listItem(text.gemLine(gem))).append("\n");
+            out.append("  - ").append(ListItem(text.gemLine(gem))).append("\n");
         for (const ArtObject& artObject : share.artObjects)
-            out.append("  - ").append(listItem(text.artLine(artObject))).append("\n");
+            out.append("  - ").append(ListItem(text.artLine(artObject))).append("\n");
     }
     out += '\n';
 }
@@ -217,7 +280,8 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
 void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
                    std::string_view site, const HoardSplit* split)
 {
-    const std::string link = ReplayLink(site, record.seed, record.letter);
+    const std::string link =
+        ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0);
     const Hoard& hoard = rolled.hoard;
     std::string count, value, copper;
     // The worth in gold, and again in whole copper pieces.
@@ -233,7 +297,8 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
         count.clear();
         AppendNumber(count, coins);
         worth(std::int64_t{coins} * coin.copperEach);
-        appendCsvRow(out, record, link, "coins", coin.name, count, value, "", copper);
+        appendCsvRow(out, record, link, "coins", coin.name, count, value, "", copper,
+                     PoundsText(coins));
     }
     HoardText text;
     for (const Gem& gem : rolled.gems) {
@@ -256,7 +321,8 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
         std::string what = "Share ";
         AppendNumber(what, i + 1);
         worth(CopperOf(split->coinsEach));
-        appendCsvRow(out, record, link, "share", what, "", value, CoinsEachLine(*split), copper);
+        appendCsvRow(out, record, link, "share", what, "", value, CoinsEachLine(*split), copper,
+                     PoundsText(CoinCountOf(split->coinsEach)));
         for (const Gem& gem : share.gems) {
             worth(100 * std::int64_t{gem.Value});
             appendCsvRow(out, record, link, "share", what, "1", value, text.gemLine(gem), copper);
@@ -268,7 +334,8 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
         }
     }
     worth(CopperOf(split->coinsLeft));
-    appendCsvRow(out, record, link, "share", "Left over", "", value, CoinsLeftLine(*split), copper);
+    appendCsvRow(out, record, link, "share", "Left over", "", value, CoinsLeftLine(*split), copper,
+                 PoundsText(CoinCountOf(split->coinsLeft)));
 }
 
 struct JsonLines::Writer {
@@ -396,13 +463,19 @@ void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std
     json.Uint(record.seed);
     if (const std::string name = PlainName(record.name); !name.empty())
         w.member("name", name);
-    w.member("link", ReplayLink(site, record.seed, record.letter));
+    w.member("link", ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0));
     w.key("hoard");
     json.Uint64(record.number);
     w.key("has_magic_items");
     json.Bool(hoard.HasMagicItems);
     if (split)
         w.split(*split);
+    // Tenths of a pound, which a double holds near enough to print exactly.
+    w.key("coin_weight_lb");
+    if (const std::int64_t coins = CoinCount(hoard); coins % kCoinsPerPound == 0)
+        json.Int64(coins / kCoinsPerPound);
+    else
+        json.Double(static_cast<double>(coins) / kCoinsPerPound);
     json.EndObject();
     w.buffer.Put('\n'); // JSON Lines: one value a line
 }
@@ -424,9 +497,22 @@ HoardExport::HoardExport(Format format, std::string_view site, int shares)
         throw std::invalid_argument("a hoard is split among 2 to 12");
 }
 
+void HoardExport::open(const std::optional<std::string>& eveningHeading, std::uint32_t seed)
+{
+    if (std::exchange(m_opened, true))
+        return;
+    if (m_format == Format::Html)
+        AppendHtmlDocumentStart(m_text, ExportTitle(eveningHeading, seed));
+    else if (m_format == Format::FoundryJournal)
+        m_journal.begin(ExportTitle(eveningHeading, seed));
+}
+
 void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
 {
+    if (m_finished)
+        return;
     const bool first = !std::exchange(m_started, true);
+    open(std::nullopt, record.seed);
     std::optional<HoardSplit> split;
     if (m_shares != 0)
         split = SplitHoard(rolled, m_shares);
@@ -443,6 +529,20 @@ void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
     case Format::JsonLines:
         m_json.append(record, rolled, m_site, shares);
         break;
+    case Format::Html:
+        m_text += "<section>\n";
+        AppendHtmlHoard(m_text, record, rolled, m_site, shares);
+        m_text += "</section>\n";
+        break;
+    case Format::HtmlFragment:
+        AppendHtmlHoard(m_text, record, rolled, m_site, shares);
+        break;
+    case Format::FoundryJournal: {
+        std::string html;
+        AppendHtmlHoard(html, record, rolled, m_site, shares);
+        m_journal.addPage(HoardHeading(record), html, m_places++);
+        break;
+    }
     }
     if (m_evening)
         m_evening->add(WorthOf(rolled));
@@ -450,40 +550,86 @@ void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
 
 void HoardExport::beginEvening(std::string_view title, std::string_view date)
 {
+    if (m_finished)
+        return;
     endEvening();
     m_evening.emplace();
-    if (m_format != Format::Markdown)
-        return;
-    // A title of spaces alone is no title.
-    const auto trimmed = [](std::string text) {
-        text.erase(0, text.find_first_not_of(' '));
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    };
-    std::string heading = trimmed(markdownName(title));
-    if (const std::string day = trimmed(markdownName(date)); !day.empty())
-        heading.append(heading.empty() ? "" : ", ").append(day);
-    m_text.append("# ").append(heading.empty() ? "Evening" : heading).append("\n\n");
+    m_eveningHeading = EveningHeading(title, date);
+    open(m_eveningHeading, 0);
+    switch (m_format) {
+    case Format::Markdown:
+        m_text.append("# ").append(eveningHeading(title, date, markdownName)).append("\n\n");
+        break;
+    case Format::Html:
+    case Format::HtmlFragment:
+        AppendHtmlEveningHeading(m_text, m_eveningHeading);
+        break;
+    case Format::FoundryJournal:
+        // Its page is written with its total, and shown before its hoards.
+        m_eveningPlace = m_places++;
+        break;
+    case Format::Csv:
+    case Format::JsonLines:
+        break;
+    }
 }
 
 void HoardExport::endEvening()
 {
     if (!m_evening)
         return;
-    if (m_format == Format::Markdown)
+    switch (m_format) {
+    case Format::Markdown:
         m_text.append("**").append(EveningTotalLine(*m_evening)).append("**\n\n");
+        break;
+    case Format::Html:
+    case Format::HtmlFragment:
+        AppendHtmlEveningTotal(m_text, *m_evening);
+        break;
+    case Format::FoundryJournal: {
+        std::string html;
+        AppendHtmlEveningHeading(html, m_eveningHeading);
+        AppendHtmlEveningTotal(html, *m_evening);
+        m_journal.addPage(m_eveningHeading, html, m_eveningPlace);
+        break;
+    }
+    case Format::Csv:
+    case Format::JsonLines:
+        break;
+    }
     m_evening.reset();
+}
+
+void HoardExport::finish()
+{
+    if (std::exchange(m_finished, true))
+        return;
+    endEvening();
+    if (!m_opened)
+        return;
+    if (m_format == Format::Html)
+        AppendHtmlDocumentEnd(m_text);
+    else if (m_format == Format::FoundryJournal)
+        m_journal.finish();
 }
 
 std::string_view HoardExport::text() const
 {
-    return m_format == Format::JsonLines ? m_json.text() : std::string_view(m_text);
+    switch (m_format) {
+    case Format::JsonLines:
+        return m_json.text();
+    case Format::FoundryJournal:
+        return m_journal.text();
+    default:
+        return m_text;
+    }
 }
 
 void HoardExport::clearText()
 {
     m_text.clear();
     m_json.clear();
+    m_journal.clearText();
 }
 
 } // namespace gildmere

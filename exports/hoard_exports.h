@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "exports/foundry_journal.h"
 #include "roll/rolled_hoard.h"
 
 namespace gildmere {
@@ -29,11 +30,24 @@ inline constexpr std::string_view kSiteAddress = "https://gildmere.github.io/gil
 // so that a NUL or an escape cannot cut an export short or reach a terminal.
 std::string PlainName(std::string_view name);
 
-// "<site>#seed=N&presses=L": the page rolls this hoard again from it.
-std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter);
+// "<site>#seed=N&presses=L", and "&split=K" where `shares` is not 0: the
+// page rolls this hoard again from it, and shares it out as the export did.
+std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares = 0);
+
+// "Hoard 4: type C, Chieftain's chest": a hoard's heading as plain text.
+std::string HoardHeading(const HoardRecord& record);
+
+// A gem or art line without its own mark, for a list whose marks stand for it.
+std::string_view ListItem(std::string_view line);
 
 // Gold from copper pieces: "12" when whole, else "12.05".
 std::string GoldText(std::int64_t copper);
+
+// What `coins` coins weigh in pounds (kCoinsPerPound): "350" or "100.5".
+std::string PoundsText(std::int64_t coins);
+
+// "Coins weigh 350 lb, at 10 coins to the pound"
+std::string CoinWeightLine(const Hoard& hoard);
 
 // "Worth in gold: coins 12.05, gems 300, art objects 0, total 312.05"
 std::string WorthLine(const HoardWorth& worth);
@@ -54,10 +68,20 @@ struct EveningTotal {
 // "Evening total: 102280.79 gold in 12 hoards"
 std::string EveningTotalLine(const EveningTotal& total);
 
+// An evening's heading as plain text: its title and date, "The goblin
+// warren, 2026-12-13", without the spaces around them; "Evening" where
+// both are blank.
+std::string EveningHeading(std::string_view title, std::string_view date);
+
+// What an export of several hoards is called, as an HTML document's title
+// and a journal's name: the heading of the evening it starts with, or else
+// "Hoards from seed N", the random state before its first hoard.
+std::string ExportTitle(const std::optional<std::string>& heading, std::uint32_t seed);
+
 // A hoard for notes, in CommonMark: a heading, the coin kinds it holds, the
 // counts and magic items, the gem and art lines under headings of their own
-// with their worth, one list mark each, the worth line, the replay link and
-// last, where given, the split. The name in the heading reads as plain text
+// with their worth, one list mark each, the worth line, the coins' weight,
+// the replay link and last, where given, the split. The name in the heading reads as plain text
 // in CommonMark and in pandoc's Markdown.
 void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
                     std::string_view site, const HoardSplit* split = nullptr);
@@ -73,8 +97,10 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
 // and the coins "Left over". Summed by `hoard`, the rows that are not shares
 // give the hoard's worth, and so do the share rows; summed by `what`, the
 // share rows give each share's worth.
+// `coin_weight_lb` is what a row's coins weigh, so that it adds up by
+// `hoard` too; empty where the row holds no coins.
 inline constexpr std::string_view kCsvHeader =
-    "hoard,name,type,seed,item,what,count,value,line,link,copper\r\n";
+    "hoard,name,type,seed,item,what,count,value,line,link,copper,coin_weight_lb\r\n";
 void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
                    std::string_view site, const HoardSplit* split = nullptr);
 
@@ -85,8 +111,8 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
 void AppendCsvField(std::string& out, std::string_view field);
 
 // JSON Lines: one object per hoard, as `gildmere-roll --json` prints it,
-// whose last keys are the hoard's number, whether it has magic items, and
-// where given the split.
+// whose last keys are the hoard's number, whether it has magic items, where
+// given the split, and what its coins weigh in pounds (`coin_weight_lb`).
 class JsonLines {
 public:
     JsonLines();
@@ -106,12 +132,18 @@ private:
 
 // An export of hoards in one of the forms above, written hoard by hoard, as
 // the batch command prints it and the page hands it out. The CSV header
-// comes with the first hoard, so an export of no hoards and no evenings is
-// empty in every form: there is nothing to read, and a run whose first roll
-// fails prints nothing.
+// comes with the first hoard, and a document's beginning with the first
+// hoard or evening, so an export of no hoards and no evenings is empty in
+// every form: there is nothing to read, and a run whose first roll fails
+// prints nothing.
+//   Html            a standalone HTML document (hoard_html.h), each hoard a
+//                   section, titled by ExportTitle
+//   HtmlFragment    the same body alone, for the clipboard
+//   FoundryJournal  one journal entry named by ExportTitle, a page per
+//                   hoard and per evening (FoundryJournal)
 class HoardExport {
 public:
-    enum class Format { Markdown, Csv, JsonLines };
+    enum class Format { Markdown, Csv, JsonLines, Html, HtmlFragment, FoundryJournal };
 
     // `shares` 0 writes no split; 2 to 12 splits each hoard among that many
     // (SplitHoard); any other is std::invalid_argument.
@@ -119,13 +151,18 @@ public:
 
     void add(const HoardRecord& record, const RolledHoard& rolled);
 
-    // An evening's hoards, in the Markdown under a level-1 heading of the
-    // title and date, read as plain text like a hoard's name, and after them
-    // the evening's total (EveningTotalLine). A new evening ends the one
-    // before. The CSV and JSON Lines write nothing for either: their rows
-    // carry the hoards' numbers.
+    // An evening's hoards, in the Markdown and the HTML under a level-1
+    // heading of the title and date (EveningHeading), read as plain text
+    // like a hoard's name, and after them the evening's total
+    // (EveningTotalLine); in the journal, a page of the two before the
+    // evening's hoards. A new evening ends the one before. The CSV and JSON
+    // Lines write nothing for either: their rows carry the hoards' numbers.
     void beginEvening(std::string_view title, std::string_view date);
     void endEvening();
+
+    // Ends the evening and closes the document, where the form has one to
+    // close. Nothing is added after.
+    void finish();
 
     // What was written since the start or the last clearText.
     std::string_view text() const;
@@ -133,13 +170,22 @@ public:
     void clearText();
 
 private:
+    // The document's beginning, before its first hoard or evening.
+    void open(const std::optional<std::string>& eveningHeading, std::uint32_t seed);
+
     Format m_format;
     std::string m_site;
     int m_shares;
     std::optional<EveningTotal> m_evening;
+    std::string m_eveningHeading;
+    std::uint64_t m_eveningPlace = 0; // its page's place in the journal
+    std::uint64_t m_places = 0;       // the journal's pages so far
     std::string m_text;
     JsonLines m_json;
-    bool m_started = false;
+    FoundryJournal m_journal;
+    bool m_started = false; // a hoard has been added
+    bool m_opened = false;  // a hoard or an evening has been
+    bool m_finished = false;
 };
 
 } // namespace gildmere

@@ -20,7 +20,10 @@ std::string coinsText(const CoinCounts& coins)
         AppendNumber(text, coins[kind]);
         text.append(" ").append(kCoinWords[kind]);
     }
-    return text.empty() ? "none" : text;
+    if (text.empty())
+        return "none";
+    // What each player carries follows from the share's coins.
+    return text.append(" (").append(PoundsText(CoinCountOf(coins))).append(" lb)");
 }
 
 } // namespace
@@ -31,6 +34,14 @@ std::int64_t CopperOf(const CoinCounts& coins)
     for (std::size_t kind = 0; kind < coins.size(); ++kind)
         copper += std::int64_t{coins[kind]} * kCoinKinds[kind].copperEach;
     return copper;
+}
+
+std::int64_t CoinCountOf(const CoinCounts& coins)
+{
+    std::int64_t count = 0;
+    for (const std::uint16_t kind : coins)
+        count += kind;
+    return count;
 }
 
 HoardSplit SplitHoard(const RolledHoard& rolled, int shares)

@@ -41,12 +41,20 @@ struct HoardSplit {
 // A share count outside kMinShares..kMaxShares is std::invalid_argument.
 HoardSplit SplitHoard(const RolledHoard& rolled, int shares);
 
-// What coins are worth in copper pieces.
+// What coins are worth in copper pieces, and how many they are.
 std::int64_t CopperOf(const CoinCounts& coins);
+std::int64_t CoinCountOf(const CoinCounts& coins);
+
+// How many the hoard is shared among.
+inline int SharesOf(const HoardSplit& split)
+{
+    return static_cast<int>(split.shares.size());
+}
 
 // The split's texts, which the report, the Markdown and the CSV share:
 // "Split among 3", "Coins for each share: 3 copper, 1 gold",
-// "Coins left over: none", "Share 2, worth 11.03 gold".
+// "Coins left over: none", "Share 2, worth 11.03 gold"; the coins with what
+// they weigh, "3 copper, 1 gold (0.4 lb)".
 std::string SplitHeading(const HoardSplit& split);
 std::string CoinsEachLine(const HoardSplit& split);
 std::string CoinsLeftLine(const HoardSplit& split);

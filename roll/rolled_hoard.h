@@ -71,6 +71,18 @@ struct HoardWorth {
     std::int64_t totalCopper() const { return coinsCopper + 100 * (gems + artObjects); }
 };
 
+// Coins weigh a pound for every ten, of any kind, as the old rule of thumb
+// has it: what a game master needs to say whether the party can carry them.
+inline constexpr int kCoinsPerPound = 10;
+
+inline std::int64_t CoinCount(const Hoard& hoard)
+{
+    std::int64_t coins = 0;
+    for (const CoinKind& coin : kCoinKinds)
+        coins += hoard.*coin.count;
+    return coins;
+}
+
 // What items are worth in all, in gold.
 template <typename Item>
 std::int64_t GoldOf(std::span<const Item> items)

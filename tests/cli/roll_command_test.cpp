@@ -101,7 +101,7 @@ TEST(RollCommand, FirstRollOfAAsJson)
         ],
         "coin_value": 1010, "gem_value": 2645, "art_value": 1970, "total_value": 5625,
         "seed": 0, "link": "https://gildmere.github.io/gildmere/#seed=0&presses=A",
-        "hoard": 1, "has_magic_items": false
+        "hoard": 1, "has_magic_items": false, "coin_weight_lb": 200
     })");
 
     const auto result = run({"--json", "A"});
@@ -114,7 +114,7 @@ TEST(RollCommand, FirstRollOfAAsJson)
     for (const char* key :
          {"type", "copper", "silver", "gold", "platinum", "gem_count", "art_count", "magic_items",
           "gems", "art_objects", "coin_value", "gem_value", "art_value", "total_value", "seed",
-          "link", "hoard", "has_magic_items"}) {
+          "link", "hoard", "has_magic_items", "coin_weight_lb"}) {
         std::string quoted = "\"";
         quoted.append(key).append("\":");
         const auto found = result.out.find(quoted, at);
@@ -424,7 +424,8 @@ TEST(RollCommand, SplitGoesWithEveryOutputButStats)
          "  - Talisman worth 900 gold.\n"},
         {{"--csv"},
          "1,,A,0,share,Share 1,,336.33,\"Coins for each share: 333 copper, 333 "
-         "gold\",https://gildmere.github.io/gildmere/#seed=0&presses=A,33633\r\n"
+         "gold (66.6 lb)\",https://gildmere.github.io/gildmere/#seed=0&presses=A&split=3,33633,"
+         "66.6\r\n"
          "1,,A,0,share,Share 1,1,1000,\u00BB Garnet which is a deep red to violet "
          "crystal precious stone worth 1000 gold.,"},
         {{"--json"},

@@ -61,7 +61,8 @@ TEST(RollOptions, UnknownOptionsAreReportedAsSuch)
         EXPECT_EQ(result.err,
                   "gildmere-roll: unknown option '" + c.unknown +
                       "'; the options are --seed, --count, --split, --json, --markdown, "
-                      "--csv, --stats, --trace, --by-type, --types, --help and --version\n");
+                      "--csv, --html, --foundry, --stats, --trace, --by-type, --types, --help "
+                      "and --version\n");
     }
 }
 

@@ -93,7 +93,7 @@ TEST(StatsByType, EachColumnIsTheSummaryOfThatTypeAlone)
                 ++figures;
             }
         }
-        EXPECT_EQ(figures, 10u) << "six counts and four values";
+        EXPECT_EQ(figures, 11u) << "six counts, the coins' weight and four values";
     }
 }
 

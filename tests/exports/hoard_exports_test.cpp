@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -54,6 +56,30 @@ TEST(HoardExports, ReplayLink)
 {
     EXPECT_EQ(ReplayLink("https://example.org/g/", 4294967295u, 'Z'),
               "https://example.org/g/#seed=4294967295&presses=Z");
+    EXPECT_EQ(ReplayLink("s/", 7, 'A', 12), "s/#seed=7&presses=A&split=12");
+}
+
+// Ten coins of any kind to the pound, in tenths where they do not divide:
+// in the line the Markdown and the page show and in the JSON's number.
+TEST(HoardExports, CoinWeight)
+{
+    const std::tuple<Hoard, std::string_view> cases[] = {
+        {{0, 0, 0, 0, 0, 0, "No"}, "0"},
+        {{3, 0, 0, 0, 0, 0, "No"}, "0.3"},
+        {{1000, 2000, 500, 5, 9, 9, "No"}, "350.5"},
+        {{0, 0, 0, 40, 0, 0, "No"}, "4"},
+        {{65535, 65535, 65535, 65535, 0, 0, "No"}, "26214"},
+    };
+    for (const auto& [hoard, pounds] : cases) {
+        EXPECT_EQ(CoinWeightLine(hoard),
+                  "Coins weigh " + std::string(pounds) + " lb, at 10 coins to the pound");
+        JsonLines json;
+        RolledHoard rolled;
+        rolled.hoard = hoard;
+        json.append(HoardRecord{}, rolled, "s/");
+        EXPECT_TRUE(json.text().ends_with(",\"coin_weight_lb\":" + std::string(pounds) + "}\n"))
+            << json.text();
+    }
 }
 
 // An export of no hoards is empty in every form; the CSV header comes once,
@@ -68,11 +94,11 @@ TEST(HoardExport, HeaderWithTheFirstHoardAndNothingForNone)
     rolled.hoard = {0, 0, 7, 0, 0, 0, "No"};
     HoardExport csv(Format::Csv, "s/");
     csv.add({1, 'M', 5, ""}, rolled);
-    const std::string row = "coins,Gold,7,7,,s/#seed=5&presses=M,700\r\n";
+    const std::string row = "coins,Gold,7,7,,s/#seed=5&presses=M,700,0.7\r\n";
     EXPECT_EQ(csv.text(), std::string(kCsvHeader) + "1,,M,5," + row);
     csv.clearText();
     csv.add({2, 'M', 6, ""}, rolled);
-    EXPECT_EQ(csv.text(), "2,,M,6,coins,Gold,7,7,,s/#seed=6&presses=M,700\r\n");
+    EXPECT_EQ(csv.text(), "2,,M,6,coins,Gold,7,7,,s/#seed=6&presses=M,700,0.7\r\n");
 }
 
 // A field with a comma, a quote or a line break is quoted, its quotes
@@ -117,10 +143,11 @@ TEST(HoardExports, CsvRowsOfAHostileName)
     rolled.hoard = {0, 5, 0, 0, 0, 0, "Yes: 1-8 Potions", true};
     std::string csv;
     AppendCsvRows(csv, record, rolled, "s/");
-    EXPECT_EQ(csv, "3,\"'=cmd|' /C calc'!A0 \",S,9,coins,Silver,5,0.50,,s/#seed=9&presses=S,50\r\n"
-                   "3,\"'=cmd|' /C calc'!A0 \",S,9,magic items,Yes: 1-8 Potions,,,,"
-                   "s/#seed=9&presses=S,\r\n");
-    EXPECT_TRUE(kCsvHeader.ends_with(",link,copper\r\n"));
+    EXPECT_EQ(csv,
+              "3,\"'=cmd|' /C calc'!A0 \",S,9,coins,Silver,5,0.50,,s/#seed=9&presses=S,50,0.5\r\n"
+              "3,\"'=cmd|' /C calc'!A0 \",S,9,magic items,Yes: 1-8 Potions,,,,"
+              "s/#seed=9&presses=S,,\r\n");
+    EXPECT_TRUE(kCsvHeader.ends_with(",link,copper,coin_weight_lb\r\n"));
 }
 
 // What a name becomes in a Markdown heading: one line of plain text, in
@@ -186,6 +213,8 @@ constexpr std::string_view kSmallMarkdown =
     "\n"
     "**Worth in gold: coins 3.07, gems 10, art objects 700, total 713.07**\n"
     "\n"
+    "Coins weigh 1 lb, at 10 coins to the pound\n"
+    "\n"
     "[Roll this hoard again](s/#seed=21&presses=C)\n"
     "\n";
 
@@ -211,43 +240,49 @@ TEST(HoardExports, MarkdownOfASmallHoard)
 TEST(HoardExport, SplitInEveryFormat)
 {
     using Format = HoardExport::Format;
-    const std::string link = ",s/#seed=21&presses=C,";
+    // The replay link opens the page with the same split.
+    const std::string link = ",s/#seed=21&presses=C&split=2,";
     const std::string row = "4,,C,21,";
     const std::string azurite =
         "\u00BB Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.";
     const std::string crown = "\u00BB Crown worth 700 gold.";
+    std::string markdown(kSmallMarkdown);
+    markdown.replace(markdown.find("presses=C"), 9, "presses=C&split=2");
     const std::pair<Format, std::string> cases[] = {
         {Format::Markdown,
-         std::string(kSmallMarkdown) +
+         markdown +
              "### Split among 2\n"
              "\n"
-             "- Coins for each share: 3 copper, 1 gold\n"
-             "- Coins left over: 1 copper, 1 gold\n"
+             "- Coins for each share: 3 copper, 1 gold (0.4 lb)\n"
+             "- Coins left over: 1 copper, 1 gold (0.2 lb)\n"
              "- Share 1, worth 701.03 gold:\n"
              "  - Crown worth 700 gold.\n"
              "- Share 2, worth 11.03 gold:\n"
              "  - Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.\n"
              "\n"},
         {Format::Csv,
-         std::string(kCsvHeader) +                           //
-             row + "coins,Copper,7,0.07," + link + "7\r\n" + //
-             row + "coins,Gold,3,3," + link + "300\r\n" +    //
-             row + "gem,Azurite,1,10,\"" + azurite + "\"" + link + "1000\r\n" + row +
-             "art object,Crown,1,700," + crown + link + "70000\r\n" + row +
-             "share,Share 1,,1.03,\"Coins for each share: 3 copper, 1 gold\"" + link +
-             "103\r\n" + //
-             row + "share,Share 1,1,700," + crown + link + "70000\r\n" + row +
-             "share,Share 2,,1.03,\"Coins for each share: 3 copper, 1 gold\"" + link +
-             "103\r\n" + //
-             row + "share,Share 2,1,10,\"" + azurite + "\"" + link + "1000\r\n" + row +
-             "share,Left over,,1.01,\"Coins left over: 1 copper, 1 gold\"" + link + "101\r\n"},
-        {Format::JsonLines, R"(,"link":"s/#seed=21&presses=C","hoard":4,"has_magic_items":false,)"
-                            R"("split":{"among":2,)"
-                            R"("coins_each":{"copper":3,"silver":0,"gold":1,"platinum":0},)"
-                            R"("coins_left":{"copper":1,"silver":0,"gold":1,"platinum":0},)"
-                            R"("shares":[{"share":1,"value":701.03,"lines":[")" +
-                                crown + R"("]},{"share":2,"value":11.03,"lines":[")" + azurite +
-                                "\"]}]}}\n"},
+         std::string(kCsvHeader) +                                 //
+             row + "coins,Copper,7,0.07," + link + "7,0.7\r\n" +   //
+             row + "coins,Gold,3,3," + link + "300,0.3\r\n" +      //
+             row + "gem,Azurite,1,10,\"" + azurite + "\"" + link + //
+             "1000,\r\n" +                                         //
+             row + "art object,Crown,1,700," + crown + link + "70000,\r\n" + row +
+             "share,Share 1,,1.03,\"Coins for each share: 3 copper, 1 gold (0.4 lb)\"" + link +
+             "103,0.4\r\n" + //
+             row + "share,Share 1,1,700," + crown + link + "70000,\r\n" + row +
+             "share,Share 2,,1.03,\"Coins for each share: 3 copper, 1 gold (0.4 lb)\"" + link +
+             "103,0.4\r\n" + //
+             row + "share,Share 2,1,10,\"" + azurite + "\"" + link + "1000,\r\n" + row +
+             "share,Left over,,1.01,\"Coins left over: 1 copper, 1 gold (0.2 lb)\"" + link +
+             "101,0.2\r\n"},
+        {Format::JsonLines,
+         R"(,"link":"s/#seed=21&presses=C&split=2","hoard":4,"has_magic_items":false,)"
+         R"("split":{"among":2,)"
+         R"("coins_each":{"copper":3,"silver":0,"gold":1,"platinum":0},)"
+         R"("coins_left":{"copper":1,"silver":0,"gold":1,"platinum":0},)"
+         R"("shares":[{"share":1,"value":701.03,"lines":[")" +
+             crown + R"("]},{"share":2,"value":11.03,"lines":[")" + azurite +
+             "\"]}]},\"coin_weight_lb\":1}\n"},
     };
     for (const auto& [format, expected] : cases) {
         HoardExport split(format, "s/", 2);
@@ -260,8 +295,8 @@ TEST(HoardExport, SplitInEveryFormat)
 }
 
 // Over rolled hoards of every type and every share count, the CSV's share
-// rows hand the whole hoard out again: in copper, they add up to what the
-// other rows do, and each share's to its worth.
+// rows hand the whole hoard out again: in copper and in the coins' weight,
+// they add up to what the other rows do, and each share's to its worth.
 TEST(HoardExport, CsvShareRowsAddUpToTheHoard)
 {
     TreasureRoller roller(77);
@@ -273,6 +308,8 @@ TEST(HoardExport, CsvShareRowsAddUpToTheHoard)
             std::string csv;
             AppendCsvRows(csv, {1, letter, 0, ""}, values.rolled, "s/", &split);
             std::int64_t hoardCopper = 0, sharedCopper = 0;
+            // In tenths of a pound, so that the sums stay whole.
+            std::int64_t hoardWeight = 0, sharedWeight = 0;
             std::vector<std::int64_t> perShare(split.shares.size());
             std::size_t start = 0;
             while (start < csv.size()) {
@@ -286,35 +323,45 @@ TEST(HoardExport, CsvShareRowsAddUpToTheHoard)
                 const std::string_view item = row.substr(at, row.find(',', at) - at);
                 const std::size_t whatAt = at + item.size() + 1;
                 const std::string_view what = row.substr(whatAt, row.find(',', whatAt) - whatAt);
-                const std::string copper(row.substr(row.rfind(',') + 1));
+                const std::size_t weightAt = row.rfind(',');
+                const std::size_t copperAt = row.rfind(',', weightAt - 1);
+                const std::string copper(row.substr(copperAt + 1, weightAt - copperAt - 1));
                 const std::int64_t pieces = copper.empty() ? 0 : std::stoll(copper);
+                const std::string pounds(row.substr(weightAt + 1));
+                const std::int64_t tenths =
+                    pounds.empty() ? 0 : std::llround(std::stod(pounds) * 10);
                 if (item != "share") {
                     hoardCopper += pieces;
+                    hoardWeight += tenths;
                     continue;
                 }
                 sharedCopper += pieces;
+                sharedWeight += tenths;
                 if (what.starts_with("Share "))
                     perShare.at(std::stoul(std::string(what.substr(6))) - 1) += pieces;
             }
             SCOPED_TRACE(std::string(1, letter) + " among " + std::to_string(shares));
             EXPECT_EQ(hoardCopper, WorthOf(values.rolled).totalCopper());
             EXPECT_EQ(sharedCopper, hoardCopper);
+            EXPECT_EQ(hoardWeight, CoinCount(values.rolled.hoard));
+            EXPECT_EQ(sharedWeight, hoardWeight);
             for (std::size_t i = 0; i < perShare.size(); ++i)
                 EXPECT_EQ(perShare[i], split.shares[i].worthCopper) << "share " << i + 1;
         }
     }
 }
 
-// The last keys of each JSON line: the hoard's number as given, and whether
-// it has magic items as the roll decided, whatever the text says.
+// The last keys of each JSON line: the hoard's number as given, whether it
+// has magic items as the roll decided, whatever the text says, and the
+// coins' weight.
 TEST(HoardExports, JsonEndsWithTheHoardAndWhetherItHasMagicItems)
 {
     const std::tuple<std::uint64_t, Hoard, std::string_view> cases[] = {
-        {1, {0, 0, 0, 0, 0, 0, "No", false}, R"(,"hoard":1,"has_magic_items":false})"},
-        {2, {0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions", true}, R"(,"hoard":2,"has_magic_items":true})"},
+        {1, {0, 0, 0, 0, 0, 0, "No", false}, R"(,"hoard":1,"has_magic_items":false)"},
+        {2, {0, 0, 0, 0, 0, 0, "Yes: 1-8 Potions", true}, R"(,"hoard":2,"has_magic_items":true)"},
         {18446744073709551615u,
          {0, 0, 0, 0, 0, 0, "Yes", false},
-         R"(,"hoard":18446744073709551615,"has_magic_items":false})"},
+         R"(,"hoard":18446744073709551615,"has_magic_items":false)"},
     };
     for (const auto& [number, hoard, end] : cases) {
         JsonLines json;
@@ -322,7 +369,7 @@ TEST(HoardExports, JsonEndsWithTheHoardAndWhetherItHasMagicItems)
         rolled.hoard = hoard;
         json.append({number, 'B', 3, "x"}, rolled, "s/");
         EXPECT_TRUE(json.text().ends_with(R"("name":"x","link":"s/#seed=3&presses=B")" +
-                                          std::string(end) + "\n"))
+                                          std::string(end) + ",\"coin_weight_lb\":0}\n"))
             << json.text();
     }
 }

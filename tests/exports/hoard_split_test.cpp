@@ -24,8 +24,8 @@ TEST(HoardSplit, TextWorkedOutByHand)
     EXPECT_EQ(
         text,
         "  Split among 2:\n"
-        "    Coins for each share: 3 copper, 1 gold\n"
-        "    Coins left over: 1 copper, 1 gold\n"
+        "    Coins for each share: 3 copper, 1 gold (0.4 lb)\n"
+        "    Coins left over: 1 copper, 1 gold (0.2 lb)\n"
         "    Share 1, worth 11.03 gold:\n"
         "      » Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.\n"
         "    Share 2, worth 1.03 gold: coins only\n");
@@ -35,7 +35,7 @@ TEST(HoardSplit, TextWorkedOutByHand)
     text.clear();
     AppendSplitText(text, SplitHoard(rolled, 2), "");
     EXPECT_EQ(text, "Split among 2:\n"
-                    "  Coins for each share: 2 silver\n"
+                    "  Coins for each share: 2 silver (0.2 lb)\n"
                     "  Coins left over: none\n"
                     "  Share 1, worth 0.20 gold: coins only\n"
                     "  Share 2, worth 0.20 gold: coins only\n");

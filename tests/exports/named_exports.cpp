@@ -2,8 +2,9 @@
 // JSON array read from stdin, so that a check can hand the names it likes
 // (NULs and escapes too) to the tools that open the exports. `evenings`
 // gives each name to an evening of one hoard instead, as its title, in the
-// Markdown.
-//   named_exports markdown|csv|json|evenings < names.json
+// Markdown; `html` and `foundry` write an HTML document and a Foundry VTT
+// journal entry, a hoard and then an evening per name.
+//   named_exports markdown|csv|json|evenings|html|foundry < names.json
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -17,8 +18,9 @@
 int main(int argc, char** argv)
 {
     const std::string_view format = argc == 2 ? argv[1] : "";
-    if (format != "markdown" && format != "csv" && format != "json" && format != "evenings") {
-        std::cerr << "usage: named_exports markdown|csv|json|evenings < names.json\n";
+    if (format != "markdown" && format != "csv" && format != "json" && format != "evenings" &&
+        format != "html" && format != "foundry") {
+        std::cerr << "usage: named_exports markdown|csv|json|evenings|html|foundry < names.json\n";
         return 2;
     }
     const std::string input(std::istreambuf_iterator<char>(std::cin), {});
@@ -30,6 +32,26 @@ int main(int argc, char** argv)
     std::string text = format == "csv" ? std::string(gildmere::kCsvHeader) : "";
     gildmere::JsonLines json;
     gildmere::HoardRecord record;
+    if (format == "html" || format == "foundry") {
+        gildmere::HoardExport hoards(format == "html"
+                                         ? gildmere::HoardExport::Format::Html
+                                         : gildmere::HoardExport::Format::FoundryJournal,
+                                     gildmere::kSiteAddress);
+        for (const std::string& name : names) {
+            ++record.number;
+            record.name = name;
+            hoards.add(record, rolled);
+        }
+        record.name.clear();
+        for (const std::string& name : names) {
+            hoards.beginEvening(name, "2026-12-13");
+            ++record.number;
+            hoards.add(record, rolled);
+        }
+        hoards.finish();
+        std::cout << hoards.text() << std::flush;
+        return std::cout ? 0 : 1;
+    }
     if (format == "evenings") {
         gildmere::HoardExport evenings(gildmere::HoardExport::Format::Markdown,
                                        gildmere::kSiteAddress);

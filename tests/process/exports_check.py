@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Reads gildmere-roll's Markdown and CSV with real parsers and holds them
-against its JSON Lines for the same hoards, value by value.
+"""Reads gildmere-roll's Markdown, CSV, HTML and Foundry VTT journal with
+real parsers and holds them against its JSON Lines for the same hoards,
+value by value, the coins' weight among them.
 
 The CSV goes through Python's csv module, the Markdown through cmark, the
-CommonMark reference renderer, as its XML tree.
+CommonMark reference renderer, as its XML tree, the HTML and the journal's
+pages through Python's HTML parser.
 
 usage: exports_check.py PATH-TO-gildmere-roll PATH-TO-cmark
 """
 
 import csv
+import html.parser
 import io
 import json
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -110,11 +114,92 @@ def main():
         links = [l.get("destination") for b in section for l in b.iter(f"{{{NS['c']}}}link")]
         check(links == [hoard["link"]], f"hoard {number}: links {links}")
 
+    # The coins' weight: ten coins of any kind to the pound, in the JSON and
+    # in the CSV's coin rows.
+    for number, hoard in enumerate(hoards, 1):
+        coins = sum(hoard[key] for _, key, _ in COINS)
+        check(hoard["coin_weight_lb"] * 10 == coins,
+              f"hoard {number}: {coins} coins weigh {hoard['coin_weight_lb']} lb")
+        csv_weight = sum(float(r["coin_weight_lb"]) for r in by_hoard.get(number, [])
+                         if r["coin_weight_lb"])
+        check(abs(csv_weight - hoard["coin_weight_lb"]) < 0.05,
+              f"hoard {number}: the CSV's coins weigh {csv_weight} lb")
+
+    # HTML: a section per hoard, read as a browser reads it.
+    document = roll(program, "--html")
+    sections = Sections()
+    sections.feed(document)
+    sections.close()
+    check(len(sections.hoards) == len(hoards),
+          f"{len(sections.hoards)} HTML sections for {len(hoards)} hoards")
+    for number, (got, hoard) in enumerate(zip(sections.hoards, hoards), 1):
+        check(got["h2"] == [f"Hoard {number}: type {hoard['type']}"], f"hoard {number}: {got['h2']}")
+        lines = [g["line"].removeprefix("\u00bb ") for g in hoard["gems"]] + [
+            a["line"].removeprefix("\u00bb ") for a in hoard["art_objects"]]
+        check(got["li"][3:] == lines, f"hoard {number}: HTML lines {got['li'][3:]}")
+        coins = [f"{name} {hoard[key]}" for name, key, _ in COINS if hoard[key]]
+        check(got["td"] == coins, f"hoard {number}: HTML coins {got['td']}")
+        check(got["strong"] == [f"Worth in gold: coins {gold_text(hoard['coin_value'])}, gems "
+                                f"{hoard['gem_value']}, art objects {hoard['art_value']}, total "
+                                f"{gold_text(hoard['total_value'])}"],
+              f"hoard {number}: HTML worth {got['strong']}")
+        weight = f"{hoard['coin_weight_lb']:g}"
+        check(f"Coins weigh {weight} lb, at 10 coins to the pound" in got["p"],
+              f"hoard {number}: HTML weight, not {weight} lb, in {got['p']}")
+        check(got["href"] == [hoard["link"]], f"hoard {number}: HTML links {got['href']}")
+
+    # The journal: one text page per hoard, in order, holding what the
+    # document's section holds.
+    entry = json.loads(roll(program, "--foundry"))
+    pages = sorted(entry["pages"], key=lambda page: page["sort"])
+    check([p["name"] for p in pages] == [f"Hoard {n}: type {h['type']}"
+                                         for n, h in enumerate(hoards, 1)], "journal page names")
+    check(re.fullmatch(r"[A-Za-z0-9]{16}", entry["_id"]) and entry["name"] == "Hoards from seed 77",
+          f"journal entry {entry['name']!r}, {entry['_id']!r}")
+    for page, section in zip(pages, re.findall(r"<section>\n(.*?)</section>\n", document, re.S)):
+        check(page["text"]["format"] == 1 and page["text"]["content"] == section,
+              f"journal page {page['name']!r} differs from the document's section")
+
     for failure in failures[:20]:
         print("FAIL:", failure)
-    print(f"{len(hoards)} hoards read back from CSV and Markdown: "
+    print(f"{len(hoards)} hoards read back from CSV, Markdown, HTML and the journal: "
           f"{'no difference' if not failures else f'{len(failures)} differences'}")
     return 1 if failures else 0
+
+
+class Sections(html.parser.HTMLParser):
+    """Each <section>'s text by element (its h2, li, coin rows, strong, p
+    and links), as a browser reads the document."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.hoards = []
+        self.open, self.row = [], []
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "section":
+            self.hoards.append({k: [] for k in ("h2", "li", "td", "strong", "p", "href")})
+        elif self.hoards and tag == "a":
+            self.hoards[-1]["href"].append(dict(attrs)["href"])
+        elif tag == "tr":
+            self.row = []
+        self.open.append(tag)
+
+    def handle_endtag(self, tag):
+        if tag == "tr" and self.hoards and self.row and "th" not in self.open[-3:]:
+            if "li" not in self.open and len(self.row) == 3 and not self.row[0].startswith("Share"):
+                self.hoards[-1]["td"].append(f"{self.row[0]} {self.row[1]}")
+        while self.open and self.open.pop() != tag:
+            pass
+
+    def handle_data(self, data):
+        if not self.hoards or not self.open:
+            return
+        tag = self.open[-1]
+        if tag in ("h2", "li", "strong", "p") and data.strip():
+            self.hoards[-1][tag].append(data)
+        elif tag == "td" and "table" in self.open:
+            self.row.append(data)
 
 
 def gold_text(value):

@@ -4,7 +4,8 @@ export, opened by the tools a game master opens them with: the Markdown by
 cmark and by pandoc's Markdown reader, as hoards' names and as evenings'
 titles, the CSV by Python's csv module and by
 LibreOffice Calc (converted to xlsx and its sheet read), the JSON Lines by
-Python's json. Each name must read as the text it was, less its control
+Python's json, the HTML document and the Foundry VTT journal's pages by
+Python's HTML parser, as a browser or the journal would read them. Each name must read as the text it was, less its control
 characters; no export may stop short; no cell may hold a formula.
 
 A tool that is not installed is reported and its part skipped.
@@ -14,6 +15,7 @@ usage: hostile_names_check.py PATH-TO-named_exports
 
 import csv
 import html
+import html.parser
 import io
 import json
 import os
@@ -228,12 +230,104 @@ def check_json(program):
         check(value.get("name", "") == plain(name), f"JSON: hoard {number} named {value.get('name')!r}")
 
 
+# The elements a journal keeps, and those a document adds around them.
+JOURNAL_TAGS = {"h1", "h2", "h3", "p", "ul", "li", "a", "strong", "table", "tbody", "tr", "th",
+                "td"}
+DOCUMENT_TAGS = JOURNAL_TAGS | {"html", "head", "meta", "title", "style", "body", "section"}
+DOCUMENT_ATTRIBUTES = {("html", "lang"), ("meta", "charset"), ("meta", "name"),
+                       ("meta", "content"), ("a", "href")}
+
+
+class Reader(html.parser.HTMLParser):
+    """What a browser sees of HTML: its elements with their attributes, and
+    the text of each heading."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.elements = []
+        self.headings = {"h1": [], "h2": []}
+        self.open = []
+
+    def handle_starttag(self, tag, attrs):
+        self.elements.append((tag, attrs))
+        if tag in self.headings:
+            self.headings[tag].append("")
+        self.open.append(tag)
+
+    def handle_endtag(self, tag):
+        if self.open and self.open[-1] == tag:
+            self.open.pop()
+
+    def handle_data(self, data):
+        for tag in self.headings:
+            if tag in self.open:
+                self.headings[tag][-1] += data
+
+
+def read_html(text):
+    reader = Reader()
+    reader.feed(text)
+    reader.close()
+    return reader
+
+
+def check_elements(what, reader, tags, attributes):
+    for tag, attrs in reader.elements:
+        check(tag in tags, f"{what}: an element <{tag}>")
+        for name, _ in attrs:
+            check((tag, name) in attributes, f"{what}: <{tag}> has an attribute {name}")
+
+
+def evening_title(name):
+    return words(", ".join(part for part in (plain(name).strip(), "2026-12-13") if part))
+
+
+def check_html(program):
+    """Each name as a hoard's name, then as an evening's title, in the document."""
+    document = export(program, "html")
+    check(document.startswith("<!DOCTYPE html>"), "HTML: no doctype")
+    check(document.endswith("</html>\n"), "HTML: the document stops short")
+    reader = read_html(document)
+    check_elements("HTML", reader, DOCUMENT_TAGS, DOCUMENT_ATTRIBUTES)
+    count = len(NAMES)
+    wants = [heading(n, name) for n, name in enumerate(NAMES, 1)]
+    wants += [f"Hoard {n}: type A" for n in range(count + 1, 2 * count + 1)]
+    check([words(h) for h in reader.headings["h2"]] == wants, "HTML: the hoards' headings differ")
+    check([words(h) for h in reader.headings["h1"]] == [evening_title(n) for n in NAMES],
+          "HTML: the evenings' headings differ")
+    links = [dict(attrs)["href"] for tag, attrs in reader.elements if tag == "a"]
+    check(len(links) == 2 * count and all(link.startswith("https://") for link in links),
+          "HTML: links other than the replay links")
+
+
+def check_foundry(program):
+    entry = json.loads(export(program, "foundry"))
+    check(entry.get("_stats", {}).get("coreVersion") == "12.331", "journal: no core version")
+    pages = sorted(entry["pages"], key=lambda page: page["sort"])
+    count = len(NAMES)
+    names = [heading(n, name) for n, name in enumerate(NAMES, 1)]
+    for n, name in enumerate(NAMES, count + 1):
+        names += [evening_title(name), f"Hoard {n}: type A"]
+    check([words(page["name"]) for page in pages] == names, "journal: the pages' names differ")
+    for page in pages:
+        check(page["type"] == "text" and page["text"]["format"] == 1,
+              f"journal: page {page['name']!r} is no HTML text page")
+        check(re.fullmatch(r"[A-Za-z0-9]{16}", page["_id"]), f"journal: page id {page['_id']!r}")
+        reader = read_html(page["text"]["content"])
+        check_elements(f"journal page {page['name']!r}", reader, JOURNAL_TAGS, {("a", "href")})
+        shown = [words(h) for h in reader.headings["h1"] + reader.headings["h2"]]
+        check(shown == [words(page["name"])],
+              f"journal: page {page['name']!r} is headed {shown}")
+
+
 def main():
     program = sys.argv[1]
     check_markdown(program)
     check_evenings(program)
     check_csv(program)
     check_json(program)
+    check_html(program)
+    check_foundry(program)
     for failure in failures:
         print(f"FAILED: {failure}", file=sys.stderr)
     if failures:

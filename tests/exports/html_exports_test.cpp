@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "exports/foundry_journal.h"
+#include "exports/hoard_exports.h"
+#include "exports/hoard_html.h"
+#include "exports/hoard_split.h"
+#include "roll/treasure_roller.h"
+
+namespace gildmere {
+namespace {
+
+// 7 copper and 3 gold, an Azurite of 10 and a Crown of 700: 713.07 gold;
+// among 2, the Crown to share 1 and the Azurite to share 2.
+RolledHoard smallHoard()
+{
+    RolledHoard rolled;
+    rolled.hoard = {7, 0, 3, 0, 1, 1, "No"};
+    rolled.gems = {{1, 1, 10}};
+    rolled.artObjects = {{12, 700}};
+    return rolled;
+}
+const HoardRecord kSmallRecord{4, 'C', 21, "Chieftain's <chest>"};
+
+constexpr std::string_view kSmallHtml =
+    "<h2>Hoard 4: type C, Chieftain&#39;s &lt;chest&gt;</h2>\n"
+    "<table><tbody>\n"
+    "<tr><th>Coins</th><th>Count</th><th>Worth in gold</th></tr>\n"
+    "<tr><td>Copper</td><td>7</td><td>0.07</td></tr>\n"
+    "<tr><td>Gold</td><td>3</td><td>3</td></tr>\n"
+    "</tbody></table>\n"
+    "<ul>\n"
+    "<li>Gems: 1</li>\n"
+    "<li>Art objects: 1</li>\n"
+    "<li>Magic items: No</li>\n"
+    "</ul>\n"
+    "<h3>Gems, worth 10 gold</h3>\n"
+    "<ul>\n"
+    "<li>Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.</li>\n"
+    "</ul>\n"
+    "<h3>Art objects, worth 700 gold</h3>\n"
+    "<ul>\n"
+    "<li>Crown worth 700 gold.</li>\n"
+    "</ul>\n"
+    "<p><strong>Worth in gold: coins 3.07, gems 10, art objects 700, total 713.07</strong></p>\n"
+    "<p>Coins weigh 1 lb, at 10 coins to the pound</p>\n"
+    "<p><a href=\"s/?a=1&amp;b=2#seed=21&amp;presses=C&amp;split=2\">Roll this hoard "
+    "again</a></p>\n"
+    "<h3>Split among 2</h3>\n"
+    "<ul>\n"
+    "<li>Coins for each share: 3 copper, 1 gold (0.4 lb)</li>\n"
+    "<li>Coins left over: 1 copper, 1 gold (0.2 lb)</li>\n"
+    "</ul>\n"
+    "<table><tbody>\n"
+    "<tr><th>Share</th><th>Worth in gold</th><th>Gems and art objects</th></tr>\n"
+    "<tr><td>Share 1</td><td>701.03</td><td>\n"
+    "<ul>\n"
+    "<li>Crown worth 700 gold.</li>\n"
+    "</ul>\n"
+    "</td></tr>\n"
+    "<tr><td>Share 2</td><td>11.03</td><td>\n"
+    "<ul>\n"
+    "<li>Azurite which is a opaque, mottled deep blue ornamental stone worth 10 gold.</li>\n"
+    "</ul>\n"
+    "</td></tr>\n"
+    "</tbody></table>\n";
+
+// The whole hoard, worked out by hand: the name escaped, each gem and art
+// line one item without its own mark, the link's ampersands escaped, and
+// the shares in a table whose header row is in its one tbody.
+TEST(HoardHtml, SmallHoardWithItsSplit)
+{
+    const RolledHoard rolled = smallHoard();
+    const HoardSplit split = SplitHoard(rolled, 2);
+    std::string html;
+    AppendHtmlHoard(html, kSmallRecord, rolled, "s/?a=1&b=2", &split);
+    EXPECT_EQ(html, kSmallHtml);
+}
+
+// No name can become markup, in text or in an attribute; a name keeps no
+// control character; anything else stays as it was.
+TEST(HoardHtml, TextIsEscaped)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
+        {"\"quoted\" 'single' & Co", "&quot;quoted&quot; &#39;single&#39; &amp; Co"},
+        {"&amp; &#42;", "&amp;amp; &amp;#42;"},
+        {"</h2><script>x</script>", "&lt;/h2&gt;&lt;script&gt;x&lt;/script&gt;"},
+        {"Ødegård’s «vault» 🐉", "Ødegård’s «vault» 🐉"},
+    };
+    for (const auto& [text, escaped] : cases) {
+        std::string out;
+        AppendHtmlText(out, text);
+        EXPECT_EQ(out, escaped) << text;
+    }
+    RolledHoard none;
+    none.hoard = {0, 0, 0, 0, 0, 0, "No"};
+    std::string html;
+    AppendHtmlHoard(html, {2, 'A', 0, std::string("a\0b\x1b[1m<i>\n", 11)}, none, "s/");
+    EXPECT_TRUE(html.starts_with("<h2>Hoard 2: type A, ab[1m&lt;i&gt; </h2>\n<ul>\n")) << html;
+}
+
+// Hoards in an evening, as a document, as the clipboard's fragment and as a
+// journal: the same hoards and evening in each, and nothing for none.
+class HtmlExports : public testing::Test {
+protected:
+    static std::string write(HoardExport::Format format, bool evening)
+    {
+        HoardExport hoards(format, "s/");
+        if (evening)
+            hoards.beginEvening(" The <goblin> warren ", "2026-12-13");
+        hoards.add(kSmallRecord, smallHoard());
+        hoards.add({5, 'D', 22, ""}, coins());
+        hoards.finish();
+        hoards.finish(); // once is enough
+        return std::string(hoards.text());
+    }
+    static RolledHoard coins()
+    {
+        RolledHoard rolled; // 29 copper: 0.29 gold
+        rolled.hoard = {29, 0, 0, 0, 0, 0, "No"};
+        return rolled;
+    }
+    static std::string hoardHtml(const HoardRecord& record, const RolledHoard& rolled)
+    {
+        std::string html;
+        AppendHtmlHoard(html, record, rolled, "s/");
+        return html;
+    }
+};
+
+TEST_F(HtmlExports, NothingForNoHoards)
+{
+    using Format = HoardExport::Format;
+    for (const Format format : {Format::Html, Format::HtmlFragment, Format::FoundryJournal}) {
+        HoardExport none(format, "s/");
+        none.finish();
+        EXPECT_EQ(none.text(), "") << static_cast<int>(format);
+    }
+}
+
+TEST_F(HtmlExports, DocumentAndFragmentHoldTheSameBody)
+{
+    const std::string first = hoardHtml(kSmallRecord, smallHoard());
+    const std::string second = hoardHtml({5, 'D', 22, ""}, coins());
+    const std::string heading = "<h1>The &lt;goblin&gt; warren, 2026-12-13</h1>\n";
+    const std::string total = "<p><strong>Evening total: 713.36 gold in 2 hoards</strong></p>\n";
+    EXPECT_EQ(write(HoardExport::Format::HtmlFragment, true), heading + first + second + total);
+
+    const std::string document = write(HoardExport::Format::Html, true);
+    EXPECT_TRUE(document.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+                                     "<meta charset=\"utf-8\">\n"))
+        << document;
+    EXPECT_NE(document.find("<title>The &lt;goblin&gt; warren, 2026-12-13</title>"),
+              std::string::npos);
+    EXPECT_TRUE(document.ends_with("<body>\n" + heading + "<section>\n" + first +
+                                   "</section>\n<section>\n" + second + "</section>\n" + total +
+                                   "</body>\n</html>\n"))
+        << document;
+    // Without an evening, titled by the first hoard's seed.
+    EXPECT_NE(write(HoardExport::Format::Html, false).find("<title>Hoards from seed 21</title>"),
+              std::string::npos);
+    // A document holds no script, handler or style attribute, only its stylesheet.
+    for (const std::string_view banned : {"<script", "onerror", "style=", "<thead"})
+        EXPECT_EQ(document.find(banned), std::string::npos) << banned;
+}
+
+bool isFoundryId(const nlohmann::json& id)
+{
+    const std::string text = id.get<std::string>();
+    return text.size() == 16 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(c) != 0; });
+}
+
+// The journal entry that Foundry VTT's Import Data reads: its fields, a text
+// page of HTML per hoard after its evening's page, the ids.
+TEST_F(HtmlExports, FoundryJournalEntry)
+{
+    const auto entry = nlohmann::json::parse(write(HoardExport::Format::FoundryJournal, true));
+    EXPECT_EQ(entry["name"], "The <goblin> warren, 2026-12-13");
+    EXPECT_TRUE(isFoundryId(entry["_id"])) << entry["_id"];
+    EXPECT_EQ(entry["folder"], nullptr);
+    EXPECT_EQ(entry["flags"], nlohmann::json::object());
+    EXPECT_EQ(entry["ownership"]["default"], 0);
+    EXPECT_EQ(entry["_stats"]["coreVersion"], kFoundryCoreVersion);
+
+    auto pages = entry["pages"];
+    ASSERT_EQ(pages.size(), 3u);
+    std::sort(pages.begin(), pages.end(),
+              [](const auto& a, const auto& b) { return a["sort"] < b["sort"]; });
+    const std::pair<std::string, std::string> shown[] = {
+        {"The <goblin> warren, 2026-12-13",
+         "<h1>The &lt;goblin&gt; warren, 2026-12-13</h1>\n"
+         "<p><strong>Evening total: 713.36 gold in 2 hoards</strong></p>\n"},
+        {"Hoard 4: type C, Chieftain's <chest>", hoardHtml(kSmallRecord, smallHoard())},
+        {"Hoard 5: type D", hoardHtml({5, 'D', 22, ""}, coins())},
+    };
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const auto& page = pages[i];
+        SCOPED_TRACE(page.dump());
+        EXPECT_EQ(page["name"], shown[i].first);
+        EXPECT_EQ(page["type"], "text");
+        EXPECT_EQ(page["text"]["format"], 1);
+        EXPECT_EQ(page["text"]["content"], shown[i].second);
+        EXPECT_TRUE(isFoundryId(page["_id"]));
+        ids.insert(page["_id"].get<std::string>());
+        EXPECT_EQ(page["ownership"]["default"], -1);
+        EXPECT_EQ(page["_stats"]["coreVersion"], kFoundryCoreVersion);
+    }
+    EXPECT_EQ(ids.size(), pages.size());
+}
+
+// The same hoards give the same ids; other hoards, other ids.
+TEST_F(HtmlExports, FoundryIdsFollowWhatWasRolled)
+{
+    const auto ids = [](std::uint32_t seed) {
+        TreasureRoller roller(seed);
+        HoardCollector values;
+        HoardExport journal(HoardExport::Format::FoundryJournal, "s/");
+        for (const char letter : {'A', 'H'}) {
+            const std::uint32_t before = roller.random().state();
+            roller.Roll(letter, values);
+            journal.add({1, letter, before, ""}, values.rolled);
+        }
+        journal.finish();
+        const auto entry = nlohmann::json::parse(journal.text());
+        return std::tuple(entry["_id"], entry["pages"][0]["_id"], entry["pages"][1]["_id"]);
+    };
+    EXPECT_EQ(ids(5), ids(5));
+    const auto [entry, first, second] = ids(5);
+    const auto [otherEntry, otherFirst, otherSecond] = ids(6);
+    EXPECT_NE(entry, otherEntry);
+    EXPECT_NE(first, otherFirst);
+    EXPECT_NE(first, second);
+}
+
+} // namespace
+} // namespace gildmere

@@ -75,6 +75,8 @@ inline constexpr ExportFormat kExportFormats[] = {
     {kGildmereMarkdown, "Markdown", "md", "text/markdown"},
     {kGildmereCsv, "CSV", "csv", "text/csv"},
     {kGildmereJsonLines, "JSON Lines", "jsonl", "application/jsonl"},
+    {kGildmereHtml, "HTML", "html", "text/html"},
+    {kGildmereFoundry, "Foundry VTT journal", "json", "application/json"},
 };
 
 } // namespace gildmere::web

@@ -110,7 +110,7 @@ private:
 // One hoard rolled again on a roller of its own, so the window's run and
 // its random state are not touched: its values and the texts about it.
 struct Description {
-    std::array<std::string, 5> parts;
+    std::array<std::string, 6> parts;
 
     bool rollAgain(std::uint32_t seed, int letter, int shares, std::string& error)
     {
@@ -124,6 +124,7 @@ struct Description {
         parts[kGildmereWorthLine] = WorthLine(worth);
         parts[kGildmereTotalGold] = GoldText(worth.totalCopper());
         parts[kGildmereTotalCopper] = std::to_string(worth.totalCopper());
+        parts[kGildmereCoinWeight] = CoinWeightLine(values.rolled.hoard);
         if (shares >= kMinShares && shares <= kMaxShares)
             AppendSplitText(parts[kGildmereSplit], SplitHoard(values.rolled, shares), "");
         return true;
@@ -171,14 +172,31 @@ struct Export {
     {
         if (shares < kMinShares || shares > kMaxShares)
             shares = 0;
-        hoards.emplace(format == kGildmereCsv         ? HoardExport::Format::Csv
-                       : format == kGildmereJsonLines ? HoardExport::Format::JsonLines
-                                                      : HoardExport::Format::Markdown,
-                       site, shares);
+        hoards.emplace(formatOf(format), site, shares);
+    }
+
+    static HoardExport::Format formatOf(int format)
+    {
+        switch (format) {
+        case kGildmereCsv:
+            return HoardExport::Format::Csv;
+        case kGildmereJsonLines:
+            return HoardExport::Format::JsonLines;
+        case kGildmereHtml:
+            return HoardExport::Format::Html;
+        case kGildmereHtmlFragment:
+            return HoardExport::Format::HtmlFragment;
+        case kGildmereFoundry:
+            return HoardExport::Format::FoundryJournal;
+        default:
+            return HoardExport::Format::Markdown;
+        }
     }
 
     const char* finished()
     {
+        if (hoards)
+            hoards->finish();
         text.assign(hoards ? hoards->text() : std::string_view());
         return text.c_str();
     }

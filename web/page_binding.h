@@ -53,6 +53,7 @@ enum GildmereHoardPart {
     kGildmereDice,        // every chance test and die as it fell, a line each
     kGildmereSplit,       // "Split among N:" and the shares, or empty
     kGildmereTotalCopper, // the total in whole copper pieces, "562500"
+    kGildmereCoinWeight,  // "Coins weigh 350 lb, at 10 coins to the pound"
 };
 const char* gildmere_described(int part);
 
@@ -91,6 +92,9 @@ enum GildmereExportFormat {
     kGildmereMarkdown,
     kGildmereCsv,
     kGildmereJsonLines,
+    kGildmereHtml,         // a standalone document
+    kGildmereHtmlFragment, // the same body alone, for the clipboard's text/html
+    kGildmereFoundry,      // a Foundry VTT journal entry
 };
 void gildmere_export_begin(int format, int siteBytes, int shares);
 int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes);
@@ -99,6 +103,7 @@ int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameByte
 // `dateBytes` after them. Ending it writes its total.
 void gildmere_export_begin_evening(int titleBytes, int dateBytes);
 void gildmere_export_end_evening();
+// Ends the export (HoardExport::finish) and gives its text.
 const char* gildmere_export_text();
 // The length in bytes of the text gildmere_export_text() last finished, which
 // the script reads by: a name's NUL, were one to get in, would not cut it.

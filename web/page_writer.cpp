@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exports/hoard_html.h"
 #include "exports/hoard_split.h"
 #include "layout/window_layout.h"
 #include "web/companion_texts.h"
@@ -25,24 +26,7 @@ using layout::ControlKind;
 std::string escaped(std::string_view text)
 {
     std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    gildmere::AppendHtmlText(out, text);
     return out;
 }
 
@@ -353,10 +337,13 @@ int main(int argc, char** argv)
     if (!replace(page, "@SPLIT_OPTIONS@", splitOptions()) ||
         !replace(page, "@EXPORT_FORMATS@", exportFormatOptions()) ||
         !replace(page, "@NAME_LENGTH@", std::to_string(kMaxNameLength)) ||
+        !replace(page, "@HTML_FRAGMENT@", std::to_string(kGildmereHtmlFragment)) ||
         !writeCompanionTexts(page, missing)) {
-        std::fprintf(stderr, "gildmere-page-writer: the page names %s, which has no text\n",
-                     missing.empty() ? "a list (@SPLIT_OPTIONS@, @EXPORT_FORMATS@, @NAME_LENGTH@)"
-                                     : missing.c_str());
+        std::fprintf(
+            stderr, "gildmere-page-writer: the page names %s, which has no text\n",
+            missing.empty()
+                ? "a list (@SPLIT_OPTIONS@, @EXPORT_FORMATS@, @NAME_LENGTH@, @HTML_FRAGMENT@)"
+                : missing.c_str());
         return 1;
     }
     if (!writeFile(argv[3], page) || !writeFile(argv[4], style)) {

@@ -17,13 +17,13 @@ _gildmere_roll()
             ;;
     esac
 
-    local word options=() modes=(--json --markdown --csv --stats --trace) seen_mode='' seen_stats=''
+    local word options=() modes=(--json --markdown --csv --html --foundry --stats --trace) seen_mode='' seen_stats=''
     for word in "${words[@]:1:cword-1}"; do
         case $word in
             --) return ;; # only treasure types from here on
             -h | --help | --version | --types) return ;;
             --stats) seen_mode=1 seen_stats=1 ;;
-            --json | --markdown | --csv | --trace) seen_mode=1 ;;
+            --json | --markdown | --csv | --html | --foundry | --trace) seen_mode=1 ;;
         esac
     done
 

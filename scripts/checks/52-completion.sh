@@ -60,11 +60,11 @@ expect() { # shell, command line, what it offers, what it should offer
 }
 expect bash "gildmere-roll --s" "$(bash_offers gildmere-roll --s)" "--seed --split --stats "
 expect bash "gildmere-roll -" "$(bash_offers gildmere-roll -)" \
-    "--by-type --count --csv --help --json --markdown --seed --split --stats --trace --types --version "
+    "--by-type --count --csv --foundry --help --html --json --markdown --seed --split --stats --trace --types --version "
 expect bash "gildmere-roll --json --" "$(bash_offers gildmere-roll --json --)" \
     "--count --help --seed --split --version "
 expect bash "gildmere-roll --seed 7 --" "$(bash_offers gildmere-roll --seed 7 --)" \
-    "--by-type --count --csv --help --json --markdown --split --stats --trace --version "
+    "--by-type --count --csv --foundry --help --html --json --markdown --split --stats --trace --version "
 expect bash "gildmere-roll --stats --" "$(bash_offers gildmere-roll --stats --)" \
     "--by-type --count --help --seed --version "
 expect bash "gildmere-roll --seed " "$(bash_offers gildmere-roll --seed '')" "random "
@@ -81,7 +81,7 @@ expect fish "gildmere-roll --stats --" "$(fish_offers 'gildmere-roll --stats --'
     "--by-type --count --help --seed --version "
 expect fish "gildmere-roll --seed " "$(fish_offers 'gildmere-roll --seed ')" "random "
 expect fish "gildmere-roll -" "$(fish_offers 'gildmere-roll -')" \
-    "--by-type --count --csv --help --json --markdown --seed --split --stats --trace --types --version -h "
+    "--by-type --count --csv --foundry --help --html --json --markdown --seed --split --stats --trace --types --version -h "
 expect fish "gildmere-roll " "$(fish_offers 'gildmere-roll ')" "$letters"
 echo "   fish"
 

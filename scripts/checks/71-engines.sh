@@ -3,10 +3,13 @@
 # WebKit (WebKitGTK's MiniBrowser through WebKitWebDriver and Selenium) and
 # Firefox ESR (through its Marionette port), each on a fresh profile under
 # Xvfb (tests/web/engines.py): the first load downloads the module once, one
-# Alt+R rolls one hoard and logs one entry, Enter after it rolls nothing, a
-# link replays its hoards, the page rolls on with no network, and a list that
-# holds more than it shows has a scroll bar, the page's own where Firefox's
-# overlay scroll bars take no room; all against gildmere-roll. Leaves each engine's window in build/web/engine-NAME.png.
+# Alt+R rolls one hoard and logs one entry, Enter after it rolls nothing, Copy
+# puts the hoard on the clipboard as HTML too, which a paste into an editable
+# box takes with its heading, lists and table, a link replays its hoards, the
+# page rolls on with no network, and a list that holds more than it shows has
+# a scroll bar, the page's own where Firefox's overlay scroll bars take no
+# room; all against gildmere-roll. Leaves each engine's window in
+# build/web/engine-NAME.png.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "$0")/../lib/common.sh"

@@ -11,6 +11,7 @@
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
 #include "roll/treasure_roller.h"
+#include "tests/support/small_hoard.h"
 
 namespace gildmere {
 namespace {
@@ -182,16 +183,7 @@ TEST(HoardExports, MarkdownNamesAreEscaped)
     }
 }
 
-// A small hoard, worked out by hand: 7 copper and 3 gold (3.07 gold), an
-// Azurite of 10 and a Crown of 700; 713.07 gold in all.
-RolledHoard smallHoard()
-{
-    RolledHoard rolled;
-    rolled.hoard = {7, 0, 3, 0, 1, 1, "No"};
-    rolled.gems = {{1, 1, 10}};
-    rolled.artObjects = {{12, 700}};
-    return rolled;
-}
+using testing::SmallHoard;
 const HoardRecord kSmallRecord{4, 'C', 21, ""};
 
 constexpr std::string_view kSmallMarkdown =
@@ -223,7 +215,7 @@ constexpr std::string_view kSmallMarkdown =
 TEST(HoardExports, MarkdownOfASmallHoard)
 {
     std::string markdown;
-    AppendMarkdown(markdown, kSmallRecord, smallHoard(), "s/");
+    AppendMarkdown(markdown, kSmallRecord, SmallHoard(), "s/");
     EXPECT_EQ(markdown, kSmallMarkdown);
 
     RolledHoard none;
@@ -286,7 +278,7 @@ TEST(HoardExport, SplitInEveryFormat)
     };
     for (const auto& [format, expected] : cases) {
         HoardExport split(format, "s/", 2);
-        split.add(kSmallRecord, smallHoard());
+        split.add(kSmallRecord, SmallHoard());
         if (format == Format::JsonLines)
             EXPECT_TRUE(split.text().ends_with(expected)) << split.text();
         else
@@ -385,7 +377,7 @@ TEST(HoardExport, EveningsInTheMarkdownOnly)
         HoardExport hoards(format, "s/");
         if (evenings)
             hoards.beginEvening("*Crypt* of [the] `Lich`", "2026-12-13");
-        hoards.add(kSmallRecord, smallHoard());
+        hoards.add(kSmallRecord, SmallHoard());
         hoards.add({5, 'D', 22, ""}, coins);
         if (evenings) {
             hoards.beginEvening("", "2026-12-14"); // ends the first

@@ -15,20 +15,12 @@
 #include "exports/hoard_html.h"
 #include "exports/hoard_split.h"
 #include "roll/treasure_roller.h"
+#include "tests/support/small_hoard.h"
 
 namespace gildmere {
 namespace {
 
-// 7 copper and 3 gold, an Azurite of 10 and a Crown of 700: 713.07 gold;
-// among 2, the Crown to share 1 and the Azurite to share 2.
-RolledHoard smallHoard()
-{
-    RolledHoard rolled;
-    rolled.hoard = {7, 0, 3, 0, 1, 1, "No"};
-    rolled.gems = {{1, 1, 10}};
-    rolled.artObjects = {{12, 700}};
-    return rolled;
-}
+using testing::SmallHoard;
 const HoardRecord kSmallRecord{4, 'C', 21, "Chieftain's <chest>"};
 
 constexpr std::string_view kSmallHtml =
@@ -79,7 +71,7 @@ constexpr std::string_view kSmallHtml =
 // the shares in a table whose header row is in its one tbody.
 TEST(HoardHtml, SmallHoardWithItsSplit)
 {
-    const RolledHoard rolled = smallHoard();
+    const RolledHoard rolled = SmallHoard();
     const HoardSplit split = SplitHoard(rolled, 2);
     std::string html;
     AppendHtmlHoard(html, kSmallRecord, rolled, "s/?a=1&b=2", &split);
@@ -111,14 +103,14 @@ TEST(HoardHtml, TextIsEscaped)
 
 // Hoards in an evening, as a document, as the clipboard's fragment and as a
 // journal: the same hoards and evening in each, and nothing for none.
-class HtmlExports : public testing::Test {
+class HtmlExports : public ::testing::Test {
 protected:
     static std::string write(HoardExport::Format format, bool evening)
     {
         HoardExport hoards(format, "s/");
         if (evening)
             hoards.beginEvening(" The <goblin> warren ", "2026-12-13");
-        hoards.add(kSmallRecord, smallHoard());
+        hoards.add(kSmallRecord, SmallHoard());
         hoards.add({5, 'D', 22, ""}, coins());
         hoards.finish();
         hoards.finish(); // once is enough
@@ -150,7 +142,7 @@ TEST_F(HtmlExports, NothingForNoHoards)
 
 TEST_F(HtmlExports, DocumentAndFragmentHoldTheSameBody)
 {
-    const std::string first = hoardHtml(kSmallRecord, smallHoard());
+    const std::string first = hoardHtml(kSmallRecord, SmallHoard());
     const std::string second = hoardHtml({5, 'D', 22, ""}, coins());
     const std::string heading = "<h1>The &lt;goblin&gt; warren, 2026-12-13</h1>\n";
     const std::string total = "<p><strong>Evening total: 713.36 gold in 2 hoards</strong></p>\n";
@@ -201,7 +193,7 @@ TEST_F(HtmlExports, FoundryJournalEntry)
         {"The <goblin> warren, 2026-12-13",
          "<h1>The &lt;goblin&gt; warren, 2026-12-13</h1>\n"
          "<p><strong>Evening total: 713.36 gold in 2 hoards</strong></p>\n"},
-        {"Hoard 4: type C, Chieftain's <chest>", hoardHtml(kSmallRecord, smallHoard())},
+        {"Hoard 4: type C, Chieftain's <chest>", hoardHtml(kSmallRecord, SmallHoard())},
         {"Hoard 5: type D", hoardHtml({5, 'D', 22, ""}, coins())},
     };
     std::set<std::string> ids;

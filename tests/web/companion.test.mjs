@@ -192,7 +192,9 @@ function markdownBlocks(number, hoard, name, worth, link) {
     blocks.push(['h3', `Art objects, worth ${hoard.art_value} gold`],
       ['list', hoard.art_objects.map((art) => unmarked(art.line))]);
   }
-  blocks.push(['paragraph', [{ strong: worth }]], ['paragraph', [{ link, text: 'Roll this hoard again' }]]);
+  blocks.push(['paragraph', [{ strong: worth }]],
+    ['paragraph', [`Coins weigh ${hoard.coin_weight_lb} lb, at 10 coins to the pound`]],
+    ['paragraph', [{ link, text: 'Roll this hoard again' }]]);
   return blocks;
 }
 
@@ -290,7 +292,7 @@ describe('beside the window', { concurrency: false }, () => {
         what: 'coins that divide: 300 copper, 100 silver, 600 gold, 400 platinum among 4',
         seed: 2765782946, type: 'Z', shares: 4,
         text: ['Split among 4:',
-          '  Coins for each share: 75 copper, 25 silver, 150 gold, 100 platinum',
+          '  Coins for each share: 75 copper, 25 silver, 150 gold, 100 platinum (35 lb)',
           '  Coins left over: none',
           // 0.75 + 2.50 + 150 + 500
           ...coinsOnly(1, 4, '653.25')],
@@ -298,7 +300,7 @@ describe('beside the window', { concurrency: false }, () => {
       {
         what: 'coins that do not divide: 13 copper between 2',
         seed: 3544126525, type: 'J', shares: 2,
-        text: ['Split among 2:', '  Coins for each share: 6 copper', '  Coins left over: 1 copper',
+        text: ['Split among 2:', '  Coins for each share: 6 copper (0.6 lb)', '  Coins left over: 1 copper (0.1 lb)',
           ...coinsOnly(1, 2, '0.06')],
       },
       {
@@ -311,7 +313,7 @@ describe('beside the window', { concurrency: false }, () => {
         what: 'one gem and 100 platinum among the most, 12',
         seed: 669777574, type: 'C', shares: 12,
         // 8 platinum each is 40 gold; 4 platinum left.
-        text: ['Split among 12:', '  Coins for each share: 8 platinum', '  Coins left over: 4 platinum',
+        text: ['Split among 12:', '  Coins for each share: 8 platinum (0.8 lb)', '  Coins left over: 4 platinum (0.4 lb)',
           '  Share 1, worth 115 gold:', `    ${gem.onyx}`, ...coinsOnly(2, 12, '40')],
       },
       {
@@ -335,8 +337,8 @@ describe('beside the window', { concurrency: false }, () => {
         // 333 copper and 333 gold each, 336.33 gold.
         what: 'ties: equal values and equal shares, 10 gems and 3 art objects among 3',
         seed: 0, type: 'A', shares: 3,
-        text: ['Split among 3:', '  Coins for each share: 333 copper, 333 gold',
-          '  Coins left over: 1 copper, 1 gold',
+        text: ['Split among 3:', '  Coins for each share: 333 copper, 333 gold (66.6 lb)',
+          '  Coins left over: 1 copper, 1 gold (0.2 lb)',
           // Garnet 1000, then the Talisman 900 on a three-way tie
           '  Share 1, worth 2236.33 gold:', `    ${gem.garnet1000}`, '    » Talisman worth 900 gold.',
           // Spinel 1000, Garnet 250, then the first Rhodochrosite (1586.33
@@ -815,7 +817,8 @@ describe('beside the window', { concurrency: false }, () => {
     await entryButton(page, 3).click();
     const formats = await page.$$eval('#ExportFormat option', (options) => options.map((option) =>
       ({ value: option.value, caption: option.textContent, extension: option.dataset.extension })));
-    assert.deepEqual(formats.map((format) => format.caption), ['Markdown', 'CSV', 'JSON Lines']);
+    assert.deepEqual(formats.map((format) => format.caption),
+      ['Markdown', 'CSV', 'JSON Lines', 'HTML', 'Foundry VTT journal']);
     const exported = {};
     for (const [what, file, of] of [['hoard', 'gildmere-hoard-3-H', 'hoard 3'], ['log', 'gildmere-hoards', '5 hoards']]) {
       await page.selectOption('#ExportWhat', what);
@@ -840,7 +843,8 @@ describe('beside the window', { concurrency: false }, () => {
 
     // CSV: as gildmere-roll writes it, with the names given and links to
     // this page; its values add up to the hoards' worth.
-    const header = ['hoard', 'name', 'type', 'seed', 'item', 'what', 'count', 'value', 'line', 'link', 'copper'];
+    const header = ['hoard', 'name', 'type', 'seed', 'item', 'what', 'count', 'value', 'line', 'link', 'copper',
+      'coin_weight_lb'];
     const readCsv = (text) => {
       assert.ok(text.endsWith('\r\n'));
       const [head, ...rows] = parseCsv(text, { record_delimiter: '\r\n' });
@@ -1097,7 +1101,9 @@ describe('beside the window', { concurrency: false }, () => {
     // plain HTTP): Download gives the same.
     for (const refuse of [
       () => {
-        navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+        const refused = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+        navigator.clipboard.writeText = refused;
+        navigator.clipboard.write = refused;
       },
       () => Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined }),
     ]) {
@@ -1308,7 +1314,9 @@ describe('beside the window', { concurrency: false }, () => {
     const roll = (page) => press(page, 'B');
     const download = (page) => page.click('#DownloadExportButton');
     const refuseCopies = () => {
-      navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+      const refused = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+      navigator.clipboard.writeText = refused;
+      navigator.clipboard.write = refused;
     };
     const cases = [
       { what: 'an export with no hoard, then a roll', where: 'ExportStatus',

@@ -4,7 +4,9 @@ Debian packages: WebKitGTK's MiniBrowser through WebKitWebDriver and
 Selenium, and Firefox ESR through its own Marionette port. In each, on a
 fresh profile and against gildmere-roll: the first load downloads the module
 once; one Alt+R rolls one hoard and logs one entry, and Enter after it rolls
-nothing; a link replays its hoards; with the server gone the page opens and
+nothing; Copy puts the hoard on the clipboard as HTML too, which a paste
+into an editable box takes with its heading, lists and table; a link
+replays its hoards; with the server gone the page opens and
 rolls on; a list's scroll bar shows while the list holds more than it shows,
 whether the engine draws it (WebKit, as tested, with scroll bars that take
 room) or the page does (Firefox, with its overlay scroll bars), and the
@@ -33,7 +35,7 @@ REPO = Path(__file__).resolve().parents[2]
 SITE = Path(os.environ.get("GILDMERE_SITE", REPO / "build/web/site"))
 ROLL = Path(os.environ.get("GILDMERE_ROLL", REPO / "build/release/cli/gildmere-roll"))
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
-ALT, ENTER = "\ue00a", "\ue007"  # WebDriver's codes for the keys
+ALT, ENTER, CONTROL = "\ue00a", "\ue007", "\ue009"  # WebDriver's codes for the keys
 FIELD_IDS = ["CopperLabel", "SilverLabel", "GoldLabel", "PlatinumLabel", "GemLabel", "ArtLabel", "MagicItemLabel"]
 WAIT = 20  # seconds for anything the page does
 
@@ -67,6 +69,22 @@ return {
 };"""
 READY = "const roll = document.getElementById('RollButton'); return roll !== null && !roll.disabled"
 LOG_ENTRIES = "return document.querySelectorAll('#LogList .entry').length"
+# A box a rich editor would be, for a paste.
+PASTE_BOX = """
+const box = document.createElement('div');
+box.id = 'PasteBox';
+box.contentEditable = 'true';
+document.body.prepend(box);
+box.focus();"""
+PASTED = """
+const box = document.getElementById('PasteBox');
+const texts = (tag) => [...box.querySelectorAll(tag)].map((e) => e.textContent.trim());
+return { h2: texts('h2'), li: texts('li'), td: texts('td'), strong: texts('strong') };"""
+BUTTON_MIDDLE = """
+const button = document.getElementById(arguments[0]);
+button.scrollIntoView({ block: 'center' });
+const box = button.getBoundingClientRect();
+return [box.left + box.width / 2, box.top + box.height / 2];"""
 # Each list: the room the browser's own scroll bar takes, whether the text
 # runs past the box, and the bar the page draws, if shown: its box, its
 # arrows and thumb, and whether it is what the pointer meets at its middle.
@@ -363,6 +381,27 @@ def check(engine, site, shots):
         check_drawn_bar(engine, gems, expect)
     time.sleep(1)  # WebKit's screenshot lags the page by a frame or two
     engine.screenshot(shots / f"engine-{engine.name}.png")
+
+    # Copy puts the hoard on the clipboard as HTML too: a paste into a rich
+    # editor gets its heading, its lists and its coins' table.
+    engine.click(*engine.run(BUTTON_MIDDLE, "CopyExportButton"))
+    wait_for(engine, "return document.getElementById('ExportStatus').textContent.startsWith('Copied')",
+             "Copy has copied")
+    expect("the status after Copy", engine.run("return document.getElementById('ExportStatus').textContent"),
+           "Copied the Markdown of hoard 1.")
+    engine.run(PASTE_BOX)
+    engine.press(CONTROL, "v")
+    wait_for(engine, "return document.querySelectorAll('#PasteBox li').length > 0", "the paste has come")
+    pasted = engine.run(PASTED)
+    first = json.loads(subprocess.run([str(ROLL), "--json", "A"], check=True, capture_output=True,
+                                      text=True).stdout)
+    expect("the pasted heading", pasted["h2"], ["Hoard 1: type A"])
+    expect("the pasted list items", pasted["li"],
+           ["Gems: 10", "Art objects: 3", "Magic items: No"] +
+           [item["line"].removeprefix("\u00bb ") for item in first["gems"] + first["art_objects"]])
+    expect("the pasted coins' table", pasted["td"], ["Copper", "1000", "10", "Gold", "1000", "1000"])
+    expect("the pasted worth", pasted["strong"], ["Worth in gold: coins 1010, gems 2645, art objects 1970, total 5625"])
+    engine.run("document.getElementById('PasteBox').remove()")
 
     # A link replays its presses; the address then holds the last hoard's.
     engine.open(site.url + "#seed=77&presses=HHZ")

@@ -23,6 +23,7 @@
   var updateButton = byId('UpdateButton');
 
   var hoardWorth = byId('HoardWorth');
+  var coinWeight = byId('CoinWeight');
   var diceSwitch = byId('DiceSwitch');
   var diceArea = byId('DiceArea');
   var splitCount = byId('SplitCount');
@@ -157,17 +158,20 @@
   function describe(seed, type, shares) {
     if (!_gildmere_describe(seed, type.charCodeAt(0), shares)) return null;
     var part = function (n) { return UTF8ToString(_gildmere_described(n)); };
-    return { worth: part(0), total: part(1), dice: part(2), split: part(3), copper: Number(part(4)) };
+    return { worth: part(0), total: part(1), dice: part(2), split: part(3), copper: Number(part(4)),
+      weight: part(5) };
   }
 
   // The worth under the window, and the dice and shares where asked for.
   function describeShown() {
     var about = shown && describe(shown.seed, shown.type, Number(splitCount.value));
     hoardWorth.hidden = !about;
+    coinWeight.hidden = !about;
     diceArea.hidden = !about || !diceSwitch.checked;
     splitArea.hidden = !about || !about.split;
     if (!about) return;
     hoardWorth.textContent = about.worth;
+    coinWeight.textContent = about.weight;
     byId('DiceText').textContent = about.dice;
     byId('SplitText').textContent = about.split;
   }
@@ -215,6 +219,7 @@
     }
     var option = exportFormat.selectedOptions[0];
     return {
+      records: records,
       text: exportOf(records, Number(option.value)),
       type: option.dataset.type,
       file: (single ? 'gildmere-hoard-' + records[0].number + '-' + records[0].type
@@ -225,16 +230,32 @@
     };
   }
 
+  var plainCopyTold = false; // the fallback is said once
   function copyExport() {
     var chosen = chosenExport();
     if (!chosen) return;
     var refused = function () {
       failed(exportStatus, 'This browser would not copy; Download gives the same text as a file.');
     };
+    var copied = function (note) {
+      succeeded();
+      exportStatus.textContent = 'Copied the ' + chosen.what + '.' + note;
+    };
+    // Two flavours: a rich editor pastes the hoards' HTML, with headings,
+    // lists and tables; a plain one the chosen format, as it always did.
+    if (navigator.clipboard && navigator.clipboard.write && typeof ClipboardItem === 'function') {
+      var html = exportOf(chosen.records, Number(exportFormat.dataset.clipboardHtml));
+      var item = new ClipboardItem({
+        'text/plain': new Blob([chosen.text], { type: 'text/plain' }),
+        'text/html': new Blob([html], { type: 'text/html' })
+      });
+      navigator.clipboard.write([item]).then(function () { copied(''); }, refused);
+      return;
+    }
     if (!navigator.clipboard || !navigator.clipboard.writeText) return refused();
     navigator.clipboard.writeText(chosen.text).then(function () {
-      succeeded();
-      exportStatus.textContent = 'Copied the ' + chosen.what + '.';
+      copied(plainCopyTold ? '' : ' This browser copies plain text only: a rich editor gets no headings or lists.');
+      plainCopyTold = true;
     }, refused);
   }
 

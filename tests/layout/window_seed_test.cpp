@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "tests/support/window_seed_cases.h"
 
@@ -49,6 +50,26 @@ TEST(WindowSeed, CommandLineGivesASeedOrOneLine)
                 EXPECT_EQ(error.what(), line);
             }
         }
+    }
+}
+
+// Only printable ASCII is shown as itself: a control byte, DEL or a byte of
+// a UTF-8 sequence would garble the terminal or the box that shows the line.
+TEST(WindowSeed, AQuotedArgumentShowsOtherBytesAsHex)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "''"},
+        {" 09AZaz~!'", "' 09AZaz~!''"},
+        {std::string(1, '\0'), "'\\x00'"},
+        {"\x1F\x20", "'\\x1F '"},
+        {"a\x7F", "'a\\x7F'"},
+        {"\x7E\x7F\x80", "'~\\x7F\\x80'"},
+        {"\xC3\xA9\xFF", "'\\xC3\\xA9\\xFF'"},
+        {"\t\n\r", "'\\x09\\x0A\\x0D'"},
+    };
+    for (const auto& [text, quoted] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_EQ(quotedArgument(text), quoted);
     }
 }
 

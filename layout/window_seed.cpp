@@ -72,33 +72,61 @@ SeedRequest readSeedValue(std::string_view value)
     return {true, false, seed};
 }
 
+SeedArguments takeSeedArguments(std::span<const std::string> arguments,
+                                bool (*takesValue)(std::string_view option))
+{
+    SeedArguments taken;
+    const std::string withValue = std::string(kSeedOption) + "=";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            const auto rest = arguments.subspan(i);
+            taken.others.insert(taken.others.end(), rest.begin(), rest.end());
+            break;
+        }
+        if (argument == kSeedOption) {
+            // Whatever follows is the value, even an option, as Qt's parser
+            // takes it: "--seed --help" is a bad seed, not a request for help.
+            if (i + 1 == arguments.size())
+                taken.valueMissing = true;
+            else
+                taken.values.push_back(arguments[++i]);
+        } else if (argument.starts_with(withValue)) {
+            taken.values.push_back(argument.substr(withValue.size()));
+        } else {
+            taken.others.push_back(argument);
+            if (takesValue && i + 1 < arguments.size() && takesValue(argument))
+                taken.others.push_back(arguments[++i]);
+        }
+    }
+    return taken;
+}
+
+SeedRequest readSeedRequest(const SeedArguments& seeds)
+{
+    if (seeds.valueMissing)
+        fail(seedValueMissing());
+    if (seeds.values.size() > 1)
+        fail(seedGivenTwice());
+    return seeds.values.empty() ? SeedRequest{} : readSeedValue(seeds.values.front());
+}
+
 SeedRequest readWindowArguments(std::span<const std::string> arguments)
 {
-    std::vector<std::string_view> values;
-    std::optional<std::string_view> unexpected;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == kSeedOption) {
-            if (i + 1 == arguments.size())
-                fail(seedValueMissing());
-            values.push_back(arguments[++i]);
-        } else if (argument.starts_with(std::string(kSeedOption) + "=")) {
-            values.push_back(argument.substr(kSeedOption.size() + 1));
-        } else if (argument.starts_with('-')) {
+    const SeedArguments seeds = takeSeedArguments(arguments);
+    for (const std::string_view argument : seeds.others) {
+        if (argument.starts_with('-')) {
             const std::string_view name = argument.substr(0, argument.find('='));
             fail("unknown option " + quotedArgument(name) +
                  "; the window takes only --seed N or --seed random");
-        } else if (!unexpected) {
-            unexpected = argument;
         }
     }
-    // The mistakes in the order the Qt window finds them: twice whatever the
-    // values, then the value, then an argument.
-    if (values.size() > 1)
-        fail(seedGivenTwice());
-    const SeedRequest request = values.empty() ? SeedRequest{} : readSeedValue(values.front());
-    if (unexpected)
-        fail("unexpected argument " + quotedArgument(*unexpected) + "; the window opens no files");
+    // The mistakes in the order the Qt window finds them: the seed's, then
+    // an argument.
+    const SeedRequest request = readSeedRequest(seeds);
+    if (!seeds.others.empty())
+        fail("unexpected argument " + quotedArgument(seeds.others.front()) +
+             "; the window opens no files");
     return request;
 }
 

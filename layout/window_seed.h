@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/system_seed.h"
 
@@ -39,9 +40,29 @@ SeedRequest readSeedValue(std::string_view value);
 std::string seedValueMissing();
 std::string seedGivenTwice();
 
+// A window's command line with its --seed options taken out. Both windows
+// take the option by this one rule, spelt as the help gives it, "--seed
+// VALUE" or "--seed=VALUE"; Qt's single-dash spelling of its own options
+// ("-seed") is not the option, so that the two windows agree.
+struct SeedArguments {
+    std::vector<std::string> values; // each --seed's value, in order
+    bool valueMissing = false;       // --seed last, with nothing after it
+    std::vector<std::string> others; // every other argument, in order
+};
+
+// `arguments` without the program's name. `takesValue` names the other
+// options that take the next argument as their value, which stays theirs
+// even where it reads "--seed". The options end at "--": it and all after
+// it are others.
+SeedArguments takeSeedArguments(std::span<const std::string> arguments,
+                                bool (*takesValue)(std::string_view option) = nullptr);
+
+// What the taken --seed options ask for, with the mistakes in this order:
+// a value missing, the option given twice whatever the values, the value.
+SeedRequest readSeedRequest(const SeedArguments& seeds);
+
 // The Windows window's command line, without the program's name: nothing,
-// or "--seed VALUE" or "--seed=VALUE" once. Anything else is a
-// CommandLineError.
+// or --seed once. Anything else is a CommandLineError.
 SeedRequest readWindowArguments(std::span<const std::string> arguments);
 
 // Where a window starts: the seed given, one from `systemSeed` for

@@ -3,9 +3,14 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/range_error.h"
 #include "ui/window_fonts.h"
@@ -77,6 +82,19 @@ constexpr QtOption kQtOptions[] = {
     {"title", QtValue::NextArgument},
 };
 
+// Whether `argument` is one of Qt's options that takes the next argument as
+// its value, as Qt's parser and QApplication read it: with one dash or two,
+// and without "=value".
+bool takesQtValue(std::string_view argument)
+{
+    if (!argument.starts_with('-') || argument.find('=') != std::string_view::npos)
+        return false;
+    const std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+    return std::any_of(std::begin(kQtOptions), std::end(kQtOptions), [name](const QtOption& qt) {
+        return qt.value != QtValue::None && name == qt.name;
+    });
+}
+
 // `text` fit for an error line: other bytes than printable ASCII as \\xHH,
 // cut after `most` bytes.
 QString printable(const QString& text, qsizetype most)
@@ -139,17 +157,24 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("N|random"));
     parser.addOption(help);
     parser.addOption(version);
-    parser.addOption(seed);
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(QLatin1String(qt.name));
         if (qt.value != QtValue::None)
             option.setValueName(QStringLiteral("value"));
         parser.addOption(option);
     }
-    const bool parsed = parser.parse(arguments);
+    // --seed by the rule the Windows window reads it by, not by Qt's parser,
+    // which would take "-seed" and "-seed=5" too.
+    std::vector<std::string> words;
+    for (const QString& argument : arguments.mid(1))
+        words.push_back(argument.toStdString());
+    const layout::SeedArguments seeds = layout::takeSeedArguments(words, takesQtValue);
+    QStringList others{arguments.value(0, QLatin1String(kProgram))};
+    for (const std::string& other : seeds.others)
+        others << QString::fromStdString(other);
+    const bool parsed = parser.parse(others);
 
     if (parser.isSet(help))
         return printed(QLatin1String(kHelp));
@@ -158,8 +183,8 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
                        QLatin1String(GILDMERE_VERSION) + QLatin1Char('\n'));
 
     // The arguments up to "--", where the options end.
-    const qsizetype optionsEnd = arguments.indexOf(QStringLiteral("--"));
-    const QStringList options = arguments.mid(1, optionsEnd < 0 ? -1 : optionsEnd - 1);
+    const qsizetype optionsEnd = others.indexOf(QStringLiteral("--"));
+    const QStringList options = others.mid(1, optionsEnd < 0 ? -1 : optionsEnd - 1);
     if (!parsed) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -173,13 +198,7 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
             return mistake(
                 QStringLiteral("unknown option %1; see gildmere --help").arg(quoted(spelt)));
         }
-        // Only the last argument can lack its value: the parser takes
-        // whatever follows an option as its value.
-        if (!arguments.isEmpty() && optionName(arguments.back()) == QLatin1String("seed") &&
-            arguments.back().startsWith(QLatin1Char('-')) &&
-            !arguments.back().contains(QLatin1Char('=')))
-            return mistake(QString::fromStdString(layout::seedValueMissing()));
-        // A value missing or one too many, in Qt's words.
+        // A Qt option's value missing or one too many, in Qt's words.
         QString what = parser.errorText();
         if (what.endsWith(QLatin1Char('.')))
             what.chop(1);
@@ -199,15 +218,10 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
         }
     }
     CommandLineAnswer answer;
-    const QStringList seeds = parser.values(seed);
-    if (seeds.size() > 1)
-        return mistake(QString::fromStdString(layout::seedGivenTwice()));
-    if (!seeds.isEmpty()) {
-        try {
-            answer.seed = layout::readSeedValue(seeds.front().toStdString());
-        } catch (const layout::CommandLineError& error) {
-            return mistake(QString::fromStdString(error.what()));
-        }
+    try {
+        answer.seed = layout::readSeedRequest(seeds);
+    } catch (const layout::CommandLineError& error) {
+        return mistake(QString::fromStdString(error.what()));
     }
     if (!parser.positionalArguments().isEmpty())
         return mistake(QStringLiteral("unexpected argument %1; the window opens no files (see "

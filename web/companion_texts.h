@@ -54,8 +54,10 @@ inline constexpr CompanionText kCompanionTexts[] = {
     {"LOG_REMOVED",     "Removed {what}."},
     {"LOG_UNDO",        "Undo"},
     {"LOG_CLEAR",       "Clear the log"},
-    // {count} is how many hoards the log holds.
+    // {count} is how many hoards the log holds, two or more; a log of one
+    // asks in the singular.
     {"LOG_CLEAR_CONFIRM", "Clear all {count} hoards from the log? They cannot be brought back."},
+    {"LOG_CLEAR_CONFIRM_ONE", "Clear the 1 hoard from the log? It cannot be brought back."},
 };
 // clang-format on
 

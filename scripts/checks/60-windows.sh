@@ -385,7 +385,7 @@ ended_with random 0
 echo "   --seed 12345: titled \"Seed 12345 - Gildmere\", A then Z as gildmere-roll --seed 12345 --json AZ; --seed=random names its seed"
 
 # A bad value: its one line in a stop box, no window, exit status 2.
-for args in "--seed 4294967296" "--seed" "--seed x --seed 1" "--speed 5"; do
+for args in "--seed 4294967296" "--seed" "--seed x --seed 1" "--seed randomly" "--speed 5" "-seed=5"; do
     read -r -a argv <<<"$args"
     "$linux_roll" "${argv[@]}" A >/dev/null 2>&1 && fail "gildmere-roll $args A does not fail"
     rm -f "$work/bad.status"
@@ -404,6 +404,8 @@ for args in "--seed 4294967296" "--seed" "--seed x --seed 1" "--speed 5"; do
     "--seed 4294967296") said="--seed '4294967296' is out of range; expected a whole number from 0 to 4294967295 or 'random'" ;;
     "--seed") said="--seed needs a value: a whole number from 0 to 4294967295 or 'random'" ;;
     "--seed x --seed 1") said="--seed is given more than once; give it once" ;;
+    "--seed randomly") said="--seed 'randomly' is not a number; expected a whole number from 0 to 4294967295 or 'random'" ;;
+    "-seed=5") said="unknown option '-seed'; the window takes only --seed N or --seed random" ;;
     *) said="unknown option '--speed'; the window takes only --seed N or --seed random" ;;
     esac
     grep -qxF "text $said" "$work/box" || fail "gildmere $args: the box does not say \"$said\": $(cat "$work/box")"

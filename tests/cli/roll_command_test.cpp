@@ -506,6 +506,7 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
         {{"A1"}, "'1' in 'A1'"},
         {{"A", "/Z"}, "'/' in '/Z'"},
         {{"\xC3\x84"}, "'\\xC3' in '\\xC3\\x84'"},
+        {{"A\x7F"}, "'\\x7F' in 'A\\x7F'"},
         {{"--seed", "x", "A"}, "--seed 'x' is not a number"},
         {{"--seed", "-1", "A"}, "--seed '-1' is out of range"},
         {{"--seed", "4294967296", "A"}, "--seed '4294967296' is out of range"},
@@ -517,6 +518,9 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
          "--seed 'rand' is not a number; expected a whole number from 0 to 4294967295 or "
          "'random'"},
         {{"--seed", "Random", "A"}, "--seed 'Random' is not a number"},
+        // Only the exact word is the random seed.
+        {{"--seed", "randomly", "A"}, "--seed 'randomly' is not a number"},
+        {{"--seed=random5", "A"}, "--seed 'random5' is not a number"},
         {{"--seed", "random", "--seed", "random", "A"}, "--seed is given more than once"},
         {{"--by-type", "A"}, "--by-type goes only with --stats"},
         {{"--json", "--by-type", "A"}, "--by-type goes only with --stats"},
@@ -529,6 +533,8 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
         {{"--types", "--count", "2"}, "--types cannot be used with --count"},
         {{"--types", "--csv"}, "--types cannot be used with --csv"},
         {{"--stats", "--by-type", "--types"}, "--types cannot be used with --stats"},
+        {{"--types", "--by-type"},
+         "--types cannot be used with --by-type; it takes no other option"},
         {{"--types=yes"}, "--types takes no value"},
         {{"--stats", "--split", "2", "A"}, "--split cannot be used with --stats"},
         {{"--count", "0", "A"}, "--count '0' is out of range"},

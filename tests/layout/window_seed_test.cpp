@@ -6,7 +6,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
+#include <utility>
+
+#include "tests/support/window_seed_cases.h"
 
 namespace gildmere::layout {
 namespace {
@@ -14,57 +16,28 @@ namespace {
 const std::string kExpected = "expected a whole number from 0 to 4294967295 or 'random'";
 
 // The Windows window's whole command line: what it starts at, or the one line
-// it shows instead. Qt's window reads the option with Qt's parser, and the
-// value through readSeedValue, which these cases cover too.
+// it shows instead. The Qt window's test reads the same table.
 TEST(WindowSeed, CommandLineGivesASeedOrOneLine)
 {
-    struct Case {
-        std::vector<std::string> args;
-        SeedRequest request;
-        std::string error; // empty where the line is good
-    };
-    const Case cases[] = {
-        {{}, {false, false, 0}, ""},
-        {{"--seed", "0"}, {true, false, 0}, ""},
-        {{"--seed", "12345"}, {true, false, 12345}, ""},
-        {{"--seed", "4294967295"}, {true, false, 4294967295u}, ""},
-        {{"--seed=7"}, {true, false, 7}, ""},
-        {{"--seed", "007"}, {true, false, 7}, ""},
-        {{"--seed", "random"}, {true, true, 0}, ""},
-        {{"--seed=random"}, {true, true, 0}, ""},
-        {{"--seed"}, {}, "--seed needs a value: a whole number from 0 to 4294967295 or 'random'"},
-        {{"--seed="}, {}, "--seed needs a value: a whole number from 0 to 4294967295 or 'random'"},
-        {{"--seed", "x"}, {}, "--seed 'x' is not a number; " + kExpected},
-        {{"--seed", "Random"}, {}, "--seed 'Random' is not a number; " + kExpected},
-        {{"--seed", " 5"}, {}, "--seed ' 5' is not a number; " + kExpected},
-        {{"--seed", "+5"}, {}, "--seed '+5' is not a number; " + kExpected},
-        {{"--seed", "0x10"}, {}, "--seed '0x10' is not a number; " + kExpected},
-        {{"--seed", "1e3"}, {}, "--seed '1e3' is not a number; " + kExpected},
-        {{"--seed", "4294967296"}, {}, "--seed '4294967296' is out of range; " + kExpected},
-        {{"--seed", "99999999999999999999999"},
-         {},
-         "--seed '99999999999999999999999' is out of range; " + kExpected},
-        {{"--seed", "-1"}, {}, "--seed '-1' is out of range; " + kExpected},
-        {{"--seed", "1", "--seed", "1"}, {}, "--seed is given more than once; give it once"},
-        {{"--seed=1", "--seed", "random"}, {}, "--seed is given more than once; give it once"},
-        {{"--seed", "x", "--seed", "1"}, {}, "--seed is given more than once; give it once"},
-        {{"--seed", "--seed"}, {}, "--seed '--seed' is not a number; " + kExpected},
-        {{"--seed", "5\x01\xC3\xA9"},
-         {},
-         "--seed '5\\x01\\xC3\\xA9' is not a number; " + kExpected},
-        {{"--speed", "5"},
-         {},
-         "unknown option '--speed'; the window takes only --seed N or --seed random"},
-        {{"-seed=5"},
-         {},
-         "unknown option '-seed'; the window takes only --seed N or --seed random"},
-        {{"hoard.txt"}, {}, "unexpected argument 'hoard.txt'; the window opens no files"},
-        {{"--seed", "5", "A"}, {}, "unexpected argument 'A'; the window opens no files"},
-        {{"A", "--seed", "x"}, {}, "--seed 'x' is not a number; " + kExpected},
-    };
-    for (const Case& c : cases) {
+    using testing::Refusal;
+    for (const testing::WindowSeedCase& c : testing::windowSeedCases()) {
+        SCOPED_TRACE(c.name);
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        if (c.error.empty()) {
+        std::string line; // empty where the window opens
+        switch (c.refusal) {
+        case Refusal::None:
+            break;
+        case Refusal::Seed:
+            line = c.said;
+            break;
+        case Refusal::UnknownOption:
+            line = "unknown option " + c.said + "; the window takes only --seed N or --seed random";
+            break;
+        case Refusal::UnexpectedArgument:
+            line = "unexpected argument " + c.said + "; the window opens no files";
+            break;
+        }
+        if (line.empty()) {
             const SeedRequest request = readWindowArguments(c.args);
             EXPECT_EQ(request.given, c.request.given);
             EXPECT_EQ(request.fromSystem, c.request.fromSystem);
@@ -74,9 +47,29 @@ TEST(WindowSeed, CommandLineGivesASeedOrOneLine)
                 readWindowArguments(c.args);
                 ADD_FAILURE() << "no error";
             } catch (const CommandLineError& error) {
-                EXPECT_EQ(error.what(), c.error);
+                EXPECT_EQ(error.what(), line);
             }
         }
+    }
+}
+
+// Only printable ASCII is shown as itself: a control byte, DEL or a byte of
+// a UTF-8 sequence would garble the terminal or the box that shows the line.
+TEST(WindowSeed, AQuotedArgumentShowsOtherBytesAsHex)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "''"},
+        {" 09AZaz~!'", "' 09AZaz~!''"},
+        {std::string(1, '\0'), "'\\x00'"},
+        {"\x1F\x20", "'\\x1F '"},
+        {"a\x7F", "'a\\x7F'"},
+        {"\x7E\x7F\x80", "'~\\x7F\\x80'"},
+        {"\xC3\xA9\xFF", "'\\xC3\\xA9\\xFF'"},
+        {"\t\n\r", "'\\x09\\x0A\\x0D'"},
+    };
+    for (const auto& [text, quoted] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_EQ(quotedArgument(text), quoted);
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "cli/roll_command.h"
 #include "layout/window_seed.h"
+#include "tests/support/window_seed_cases.h"
 #include "ui/gildmere_application.h"
 #include "ui/gildmere_form.h"
 
@@ -139,43 +140,50 @@ private slots:
             QTest::newRow(name) << args << false << QStringLiteral("gildmere: ") + err << false
                                 << qint64(-1);
         };
+        const auto args = [](const std::vector<std::string>& words) {
+            QStringList list;
+            for (const std::string& word : words)
+                list << QString::fromStdString(word);
+            return list;
+        };
+        // The command lines that the Windows window reads alike, in this
+        // window's words.
+        using gildmere::testing::Refusal;
+        for (const gildmere::testing::WindowSeedCase& c : gildmere::testing::windowSeedCases()) {
+            const QString said = QString::fromStdString(c.said);
+            switch (c.refusal) {
+            case Refusal::None:
+                opens(c.name, args(c.args), c.request.fromSystem,
+                      c.request.given && !c.request.fromSystem ? qint64(c.request.seed) : -1);
+                break;
+            case Refusal::Seed:
+                refused(c.name, args(c.args), said + QLatin1Char('\n'));
+                break;
+            case Refusal::UnknownOption:
+                refused(c.name, args(c.args),
+                        QStringLiteral("unknown option %1; see gildmere --help\n").arg(said));
+                break;
+            case Refusal::UnexpectedArgument:
+                refused(c.name, args(c.args),
+                        QStringLiteral("unexpected argument %1; the window opens no files (see "
+                                       "gildmere --help)\n")
+                            .arg(said));
+                break;
+            }
+        }
+
+        // Qt's own options, which only this window takes, around --seed.
         const QString needsValue =
             QStringLiteral("--seed needs a value: a whole number from 0 to 4294967295 or "
                            "'random'\n");
-        opens("nothing", {}, false, -1);
-        opens("a seed", {"--seed", "12345"}, false, 12345);
-        opens("the lowest", {"--seed", "0"}, false, 0);
-        opens("the highest", {"--seed", "4294967295"}, false, 4294967295);
-        opens("with =", {"--seed=7"}, false, 7);
-        opens("one dash, as Qt's options", {"-seed", "7"}, false, 7);
         opens("among Qt's options", {"-style", "fusion", "--seed", "9", "-reverse"}, false, 9);
-        opens("random", {"--seed", "random"}, true, -1);
-        refused("no value", {"--seed"}, needsValue);
-        refused("no value after Qt's options", {"-style", "fusion", "-seed"}, needsValue);
-        refused("an empty value", {"--seed="}, needsValue);
-        refused("a word", {"--seed", "x"},
-                QStringLiteral("--seed 'x' is not a number; ") + kExpected);
-        refused("a capital", {"--seed", "RANDOM"},
-                QStringLiteral("--seed 'RANDOM' is not a number; ") + kExpected);
-        refused("a sign", {"--seed", "+1"},
-                QStringLiteral("--seed '+1' is not a number; ") + kExpected);
-        refused("the next option, taken as the value", {"--seed", "--version"},
-                QStringLiteral("--seed '--version' is not a number; ") + kExpected);
-        refused("one past the highest", {"--seed", "4294967296"},
-                QStringLiteral("--seed '4294967296' is out of range; ") + kExpected);
-        refused("negative", {"--seed", "-1"},
-                QStringLiteral("--seed '-1' is out of range; ") + kExpected);
-        refused("twice, the same", {"--seed", "5", "--seed", "5"},
-                QStringLiteral("--seed is given more than once; give it once\n"));
-        refused("twice, a number and random", {"--seed=5", "--seed", "random"},
-                QStringLiteral("--seed is given more than once; give it once\n"));
-        refused("twice, a bad value first", {"--seed", "x", "--seed", "1"},
-                QStringLiteral("--seed is given more than once; give it once\n"));
-        refused("a bad seed and an argument", {"--seed", "x", "hoard.txt"},
-                QStringLiteral("--seed 'x' is not a number; ") + kExpected);
-        refused("a seed and an argument", {"--seed", "5", "hoard.txt"},
-                QStringLiteral("unexpected argument 'hoard.txt'; the window opens no files (see "
-                               "gildmere --help)\n"));
+        opens("as the value of Qt's option", {"-title", "--seed"}, false, -1);
+        opens("as the value of Qt's option with two dashes", {"--name", "--seed=5"}, false, -1);
+        refused("no value after Qt's options", {"-style", "fusion", "--seed"}, needsValue);
+        refused("one dash among Qt's options", {"-style", "fusion", "-seed", "5"},
+                QStringLiteral("unknown option '-seed'; see gildmere --help\n"));
+        refused("a Qt option as the value", {"--seed", "-platform", "offscreen"},
+                QStringLiteral("--seed '-platform' is not a number; ") + kExpected);
         refused("after --", {"--", "--seed", "5"},
                 QStringLiteral("unexpected argument '--seed'; the window opens no files (see "
                                "gildmere --help)\n"));

@@ -743,23 +743,27 @@ describe('beside the window', { concurrency: false }, () => {
   test('clearing asks first: No keeps the log, Yes empties it and the store', async () => {
     const entries = evening('AB');
     const page = await open(site.url);
+    const asked = [];
     await press(page, 'A');
+    // A log of one hoard is asked about in the singular.
+    page.once('dialog', (dialog) => { asked.push(dialog.message()); dialog.dismiss(); });
+    await page.click('#ClearLogButton');
+    assert.deepEqual(asked, ['Clear the 1 hoard from the log? It cannot be brought back.']);
     await press(page, 'B');
     // Another tab of the same browser follows.
     const other = await newTab(page.context());
     await other.goto(site.url);
     await waitUntilReady(other);
     assert.deepEqual(await listed(other), listing(entries));
-    const asked = [];
     page.once('dialog', (dialog) => { asked.push(dialog.message()); dialog.dismiss(); });
     await page.click('#ClearLogButton');
-    assert.deepEqual(asked, ['Clear all 2 hoards from the log? They cannot be brought back.']);
+    assert.equal(asked[1], 'Clear all 2 hoards from the log? They cannot be brought back.');
     assert.deepEqual(await listed(page), listing(entries, 1));
     assert.equal(await stored(page), storeOf(entries));
 
     page.once('dialog', (dialog) => { asked.push(dialog.message()); dialog.accept(); });
     await page.click('#ClearLogButton');
-    assert.equal(asked.length, 2);
+    assert.equal(asked.length, 3);
     assert.deepEqual(await listed(page), []);
     assert.equal(await stored(page), null);
     assert.equal(await page.isVisible('#LogEmpty'), true);

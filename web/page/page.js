@@ -922,7 +922,8 @@
 
     function clear() {
       if (!entries.length && !evenings.length) return;
-      if (entries.length && !window.confirm(fill(clearLogButton.dataset.confirm, { count: entries.length }))) return;
+      var asked = entries.length === 1 ? clearLogButton.dataset.confirmOne : clearLogButton.dataset.confirm;
+      if (entries.length && !window.confirm(fill(asked, { count: entries.length }))) return;
       forgetUndo();
       entries = [];
       evenings = [];

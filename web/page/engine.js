@@ -1,0 +1,115 @@
+// The engine: the only module that calls the WebAssembly module. It hands
+// out plain values and texts, so that no other module knows its memory or
+// its functions' names. No rule of the roll or of a text lives here.
+import createGildmereEngine from './gildmere.js';
+
+// Loads the module; `onAbort` hears why it could not start.
+export async function loadEngine(onAbort) {
+  return new Engine(await createGildmereEngine({ onAbort }));
+}
+
+class Engine {
+  constructor(module) {
+    this.module = module;
+    // The engine's limits.
+    this.maxSeed = module._gildmere_max_seed() >>> 0;
+    this.maxPresses = module._gildmere_max_presses();
+  }
+
+  text(pointer) {
+    return this.module.UTF8ToString(pointer);
+  }
+
+  // Hands the module a text, as UTF-8, in its text buffer; returns its
+  // length in bytes.
+  handText(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = this.module._gildmere_text_buffer(bytes.length);
+    this.module.HEAPU8.set(bytes, at);
+    return bytes.length;
+  }
+
+  // The names of the controls that show the outputs, in output order.
+  outputControls() {
+    const count = this.module._gildmere_output_count();
+    return Array.from({ length: count }, (_, i) => this.text(this.module._gildmere_output_control(i)));
+  }
+
+  // Which outputs changed since the last call, each with its text.
+  takeChanges() {
+    const changes = this.module._gildmere_take_changes();
+    const changed = [];
+    for (let i = 0; i < 32; i++) {
+      if (changes & (1 << i)) changed.push({ output: i, text: this.text(this.module._gildmere_output_text(i)) });
+    }
+    return changed;
+  }
+
+  // A new run of presses from the random state `seed`.
+  start(seed) {
+    this.module._gildmere_start(seed);
+  }
+
+  // Makes the presses of `letters` in order: whether all completed, and the
+  // error that ended the run where one did not.
+  roll(letters) {
+    const buffer = this.module._gildmere_presses();
+    for (let i = 0; i < letters.length; i++) this.module.HEAPU8[buffer + i] = letters.charCodeAt(i);
+    const completed = this.module._gildmere_roll(letters.length) === 1;
+    return { completed, error: completed ? '' : this.text(this.module._gildmere_error()) };
+  }
+
+  // The random state before the last completed press.
+  linkSeed() {
+    return this.module._gildmere_link_seed() >>> 0;
+  }
+
+  // Texts about one hoard, rolled again apart from the window's run: null
+  // where its roll raises an error.
+  describe(seed, type, shares) {
+    if (!this.module._gildmere_describe(seed, type.charCodeAt(0), shares)) return null;
+    const part = (n) => this.text(this.module._gildmere_described(n));
+    return { worth: part(0), total: part(1), dice: part(2), split: part(3), copper: Number(part(4)), weight: part(5) };
+  }
+
+  // The random state after the press of `type` from `seed`.
+  stateAfter(seed, type) {
+    return this.module._gildmere_state_after(seed, type.charCodeAt(0)) >>> 0;
+  }
+
+  // "Evening total: … gold in N hoards"
+  totalLine(copper, hoards) {
+    return this.text(this.module._gildmere_total_line(copper, hoards));
+  }
+
+  // A name as the log keeps it and the exports write it.
+  plainName(text) {
+    return this.text(this.module._gildmere_plain_name(this.handText(text)));
+  }
+
+  // What a screen reader is told of the hoard on screen.
+  announcement(letter, number) {
+    return this.text(this.module._gildmere_announcement(letter.charCodeAt(0), number || 0));
+  }
+
+  // The hoards of `records` as the export `format` writes them, each with a
+  // link to `site` and split among `shares` (0 for none); an evening's
+  // heading before its first hoard.
+  exportText(records, format, site, shares) {
+    const m = this.module;
+    m._gildmere_export_begin(format, this.handText(site), shares);
+    let evening = null;
+    for (const record of records) {
+      if (record.evening && (!evening || record.evening.id !== evening.id)) {
+        evening = record.evening;
+        const titleBytes = new TextEncoder().encode(evening.title).length;
+        m._gildmere_export_begin_evening(titleBytes, this.handText(evening.title + evening.date) - titleBytes);
+      }
+      m._gildmere_export_add(record.number, record.seed, record.type.charCodeAt(0), this.handText(record.name));
+    }
+    if (evening) m._gildmere_export_end_evening();
+    // Read by its length: no character in it ends it early.
+    const at = m._gildmere_export_text();
+    return new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._gildmere_export_bytes()));
+  }
+}

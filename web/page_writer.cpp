@@ -176,12 +176,12 @@ void writeControl(const layout::Control& control, std::ostream& out, int depth)
     case ControlKind::RollButton: {
         // Disabled until the engine has loaded. Like the window's, it is not
         // in the Tab order; a page must still roll without a pointer, so Alt
-        // and the caption's first letter press it.
-        const char key = static_cast<char>(control.caption.front() | 0x20);
+        // and the caption's first letter press it (the script's keys.js).
+        // No accesskey: a browser would press it a second time.
+        const char key = static_cast<char>(control.caption.front() & ~0x20);
         out << indent << "<button id=\"" << id << "\" type=\"button\" class=\""
-            << classes(control, "roll") << "\"" << label << " tabindex=\"-1\" accesskey=\"" << key
-            << "\" aria-keyshortcuts=\"Alt+" << static_cast<char>(key & ~0x20)
-            << "\" disabled><span class=\"picture\" aria-hidden=\"true\"></span>"
+            << classes(control, "roll") << "\"" << label
+            << " tabindex=\"-1\" aria-keyshortcuts=\"Alt+" << key << "\" disabled><span class=\"picture\" aria-hidden=\"true\"></span>"
             << escaped(control.caption) << "</button>\n";
         break;
     }
@@ -190,7 +190,7 @@ void writeControl(const layout::Control& control, std::ostream& out, int depth)
         out << indent << "<button id=\"" << id << "\" type=\"button\" class=\""
             << classes(control, "push") << "\"" << label;
         if (caption.key)
-            out << " accesskey=\"" << static_cast<char>(caption.key | 0x20) << '"';
+            out << " aria-keyshortcuts=\"Alt+" << static_cast<char>(caption.key & ~0x20) << '"';
         out << "><span class=\"picture\" aria-hidden=\"true\"></span><span>" << caption.markup
             << "</span></button>\n";
         break;

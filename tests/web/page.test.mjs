@@ -332,21 +332,16 @@ describe('the page', { concurrency: false }, () => {
     await page.context().close();
   });
 
-  test('one Alt+R is one roll and one log entry, whatever the browser did with the key first', async () => {
-    // What the browser did before the page heard of the key: nothing (as
-    // Chromium), marked it handled, or pressed and focused the button and
-    // marked it handled (as WebKit does for an access key).
-    const cases = [['nothing', 1], ['handled', 0], ['pressed', 1]];
+  test('one Alt+R is one roll and one log entry, and none where something took the key first', async () => {
+    // What took the key before the page heard of it: nothing, or a handler
+    // of the browser's or an extension's that marked it handled.
+    const cases = [['nothing', 1], ['handled', 0]];
     for (const [browserDid, rolls] of cases) {
       const page = await open(site.url);
+      assert.equal(await page.locator('[accesskey]').count(), 0, 'no access key for the browser to press');
       await page.evaluate((did) => {
         window.addEventListener('keydown', (event) => {
           if (did === 'nothing' || !event.altKey || event.key !== 'r') return;
-          if (did === 'pressed') {
-            const button = document.getElementById('RollButton');
-            button.focus();
-            button.click();
-          }
           event.preventDefault();
         }, true);
       }, browserDid);

@@ -2,6 +2,7 @@
 // form chosen, copied or downloaded; and the hoard on screen for Share. The
 // module writes every form; this takes the records and hands out the text.
 import { failed, succeeded } from './status.js';
+import { counted } from './texts.js';
 
 const exportWhat = document.getElementById('ExportWhat');
 const exportFormat = document.getElementById('ExportFormat');
@@ -17,7 +18,7 @@ export function createExports(engine, log, splitCount, link, isLive) {
     log.forgetUndo();
     const what = exportWhat.value;
     const single = what === 'hoard';
-    const hoards = (count) => count + (count === 1 ? ' hoard' : ' hoards');
+    const hoards = (count) => counted(count, 'hoard', 'hoards');
     const evening = what === 'evening' ? log.recordsOfEvening() : null;
     const records = single ? log.recordsOfShown() : evening ? evening.records : log.records();
     if (!records.length) {

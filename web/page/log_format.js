@@ -99,6 +99,7 @@ function lineOf(text) {
 //   newer       written by a later version of the format: show it, write nothing
 //   evenings    oldest first: { id, date, title, lineless, hoards: [{ id, seed, type, name, evening }] };
 //               `lineless` for an evening whose hoards stand without a sound line of it
+//   hoards      how many hoards, every one kept (the page may show the newest it likes)
 //   next        where the next press starts, or null (see nextStatus)
 //   nextStatus  'stored', 'none' (an empty log: the window's own run),
 //               'damaged' (its line did not read), 'missing' (hoards and no next line),

@@ -167,6 +167,7 @@ void AppendHtmlDocumentStart(std::string& out, std::string_view title)
            "table{border-collapse:collapse;margin:.5em 0}\n"
            "th,td{border:1px solid #888;padding:.2em .6em;text-align:left;vertical-align:top}\n"
            "td ul{margin:0;padding-left:1.2em}\n"
+           "td:first-child{white-space:nowrap}\n"
            "section{break-inside:avoid-page;margin-bottom:1.5em}\n"
            "a{color:#0b4f9c}\n"
            "</style>\n</head>\n<body>\n";

@@ -15,6 +15,7 @@
 #include "art/art_objects.h"
 #include "exports/hoard_html.h"
 #include "exports/hoard_split.h"
+#include "exports/replay_link.h"
 #include "exports/text_columns.h"
 #include "gems/gem_catalogue.h"
 #include "roll/hoard_text.h"
@@ -108,16 +109,7 @@ std::string PlainName(std::string_view name)
 
 std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares)
 {
-    std::string link(site);
-    link += "#seed=";
-    AppendNumber(link, seed);
-    link += "&presses=";
-    link += letter;
-    if (shares != 0) {
-        link += "&split=";
-        AppendNumber(link, shares);
-    }
-    return link;
+    return std::string(site) + ReplayFragment({seed, std::string(1, letter), shares});
 }
 
 std::string HoardHeading(const HoardRecord& record)

@@ -30,8 +30,9 @@ inline constexpr std::string_view kSiteAddress = "https://gildmere.github.io/gil
 // so that a NUL or an escape cannot cut an export short or reach a terminal.
 std::string PlainName(std::string_view name);
 
-// "<site>#seed=N&presses=L", and "&split=K" where `shares` is not 0: the
-// page rolls this hoard again from it, and shares it out as the export did.
+// "<site>#seed=N&presses=L", and "&split=K" where `shares` is not 0
+// (ReplayFragment): the page rolls this hoard again from it, and shares it
+// out as the export did.
 std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares = 0);
 
 // "Hoard 4: type C, Chieftain's chest": a hoard's heading as plain text.

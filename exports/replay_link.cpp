@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <limits>
 #include <utility>
 
 #include "exports/hoard_split.h"
@@ -11,8 +10,6 @@
 
 namespace gildmere {
 namespace {
-
-constexpr std::uint32_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
 
 // Where a message quotes what the link says, it shows this many characters.
 constexpr std::size_t kShownCharacters = 20;
@@ -219,12 +216,12 @@ FragmentReading ReadReplayFragment(std::string_view fragment)
         return fault("it has no presses." + linkForm());
 
     ReplayRequest request;
-    const std::string mostSeed = NumberText(kMaxSeed);
-    const auto seed = wholeNumber(*seedText, kMaxSeed);
+    const std::string mostSeed = NumberText(kMaxLinkSeed);
+    const auto seed = wholeNumber(*seedText, kMaxLinkSeed);
     if (!seed)
         return fault("the seed \"" + shortened(*seedText) + "\" is not a whole number from 0 to " +
                      mostSeed + ".");
-    if (*seed > kMaxSeed)
+    if (*seed > kMaxLinkSeed)
         return fault("the seed " + shortened(*seedText) +
                      " is out of range: it must be from 0 to " + mostSeed + ".");
     request.seed = static_cast<std::uint32_t>(*seed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@ namespace gildmere {
 
 // The most presses one link holds, and so the most the page makes at once.
 inline constexpr int kMaxLinkPresses = 10000;
+// The greatest seed a link gives: any random state may start its presses.
+inline constexpr std::uint32_t kMaxLinkSeed = std::numeric_limits<std::uint32_t>::max();
 
 // What a replay link asks for: from the random state `seed`, each letter of
 // `presses` pressed in turn, and the last hoard split among `shares` (2 to

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -330,7 +329,7 @@ GILDMERE_EXPORT std::uint32_t gildmere_take_changes()
 // The limits a link is checked against, so the page holds no copy of them.
 GILDMERE_EXPORT std::uint32_t gildmere_max_seed()
 {
-    return std::numeric_limits<std::uint32_t>::max();
+    return gildmere::kMaxLinkSeed;
 }
 
 GILDMERE_EXPORT int gildmere_max_presses()

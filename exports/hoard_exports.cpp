@@ -15,6 +15,7 @@
 #include "art/art_objects.h"
 #include "exports/hoard_html.h"
 #include "exports/hoard_split.h"
+#include "exports/replay_link.h"
 #include "exports/text_columns.h"
 #include "gems/gem_catalogue.h"
 #include "roll/hoard_text.h"
@@ -61,22 +62,48 @@ std::string markdownName(std::string_view name)
     return text;
 }
 
+// The spaces that JavaScript's trim() takes away, once PlainName has made
+// every tab and line break a space and dropped the other control characters.
+constexpr std::string_view kSpaces[] = {
+    " ",      "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+    "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+    "\u2028", "\u2029", "\u202F", "\u205F", "\u3000", "\uFEFF",
+};
+
 // Spaces around a title or a date are none of it.
-std::string trimmed(std::string text)
+std::string trimmed(std::string_view text)
 {
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    for (bool trimming = true; trimming;) {
+        trimming = false;
+        for (const std::string_view space : kSpaces) {
+            if (text.starts_with(space)) {
+                text.remove_prefix(space.size());
+                trimming = true;
+            }
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size());
+                trimming = true;
+            }
+        }
+    }
+    return std::string(text);
 }
 
 // An evening's title and date, each made text by `text`, as its heading.
 template <typename Text>
-std::string eveningHeading(std::string_view title, std::string_view date, Text text)
+std::string eveningHeading(std::string_view title, std::string_view date, std::uint64_t number,
+                           Text text)
 {
     std::string heading = trimmed(text(title));
-    if (const std::string day = trimmed(text(date)); !day.empty())
-        heading.append(heading.empty() ? "" : ", ").append(day);
-    return heading.empty() ? "Evening" : heading;
+    if (heading.empty()) {
+        heading = "Evening";
+        if (number != 0) {
+            heading += ' ';
+            AppendNumber(heading, number);
+        }
+    }
+    const std::string day = trimmed(text(date));
+    return heading.append(", ").append(day.empty() ? "date not known" : day);
 }
 
 } // namespace
@@ -108,16 +135,7 @@ std::string PlainName(std::string_view name)
 
 std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares)
 {
-    std::string link(site);
-    link += "#seed=";
-    AppendNumber(link, seed);
-    link += "&presses=";
-    link += letter;
-    if (shares != 0) {
-        link += "&split=";
-        AppendNumber(link, shares);
-    }
-    return link;
+    return std::string(site) + ReplayFragment({seed, std::string(1, letter), shares});
 }
 
 std::string HoardHeading(const HoardRecord& record)
@@ -197,9 +215,9 @@ std::string EveningTotalLine(const EveningTotal& total)
     return line.append(total.hoards == 1 ? " hoard" : " hoards");
 }
 
-std::string EveningHeading(std::string_view title, std::string_view date)
+std::string EveningHeading(std::string_view title, std::string_view date, std::uint64_t number)
 {
-    return eveningHeading(title, date, PlainName);
+    return eveningHeading(title, date, number, PlainName);
 }
 
 std::string ExportTitle(const std::optional<std::string>& heading, std::uint32_t seed)
@@ -548,17 +566,19 @@ void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
         m_evening->add(WorthOf(rolled));
 }
 
-void HoardExport::beginEvening(std::string_view title, std::string_view date)
+void HoardExport::beginEvening(std::string_view title, std::string_view date, std::uint64_t number)
 {
     if (m_finished)
         return;
     endEvening();
     m_evening.emplace();
-    m_eveningHeading = EveningHeading(title, date);
+    m_eveningHeading = EveningHeading(title, date, number);
     open(m_eveningHeading, 0);
     switch (m_format) {
     case Format::Markdown:
-        m_text.append("# ").append(eveningHeading(title, date, markdownName)).append("\n\n");
+        m_text.append("# ")
+            .append(eveningHeading(title, date, number, markdownName))
+            .append("\n\n");
         break;
     case Format::Html:
     case Format::HtmlFragment:

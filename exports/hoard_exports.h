@@ -30,8 +30,9 @@ inline constexpr std::string_view kSiteAddress = "https://gildmere.github.io/gil
 // so that a NUL or an escape cannot cut an export short or reach a terminal.
 std::string PlainName(std::string_view name);
 
-// "<site>#seed=N&presses=L", and "&split=K" where `shares` is not 0: the
-// page rolls this hoard again from it, and shares it out as the export did.
+// "<site>#seed=N&presses=L", and "&split=K" where `shares` is not 0
+// (ReplayFragment): the page rolls this hoard again from it, and shares it
+// out as the export did.
 std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares = 0);
 
 // "Hoard 4: type C, Chieftain's chest": a hoard's heading as plain text.
@@ -68,10 +69,17 @@ struct EveningTotal {
 // "Evening total: 102280.79 gold in 12 hoards"
 std::string EveningTotalLine(const EveningTotal& total);
 
-// An evening's heading as plain text: its title and date, "The goblin
-// warren, 2026-12-13", without the spaces around them; "Evening" where
-// both are blank.
-std::string EveningHeading(std::string_view title, std::string_view date);
+// An evening's heading as plain text, in the exports and in the page's log:
+// "{title}, {date}", "The goblin warren, 2026-12-13", where it has a title;
+// "Evening {number}, {date}", "Evening 3, 2026-12-13", where it has none;
+// and "date not known" for the date where it has none, as an evening kept
+// before the log kept dates. `number` is the evening's place in the log, the
+// oldest 1; 0 is an evening that was given none, headed "Evening" alone.
+// The spaces around a title or a date are none of it: those that
+// JavaScript's trim() takes away, so that the log reads as it always has.
+// The date is as the caller shows dates: the log's in the reader's
+// language, the exports' as 2026-12-13.
+std::string EveningHeading(std::string_view title, std::string_view date, std::uint64_t number = 0);
 
 // What an export of several hoards is called, as an HTML document's title
 // and a journal's name: the heading of the evening it starts with, or else
@@ -152,12 +160,12 @@ public:
     void add(const HoardRecord& record, const RolledHoard& rolled);
 
     // An evening's hoards, in the Markdown and the HTML under a level-1
-    // heading of the title and date (EveningHeading), read as plain text
-    // like a hoard's name, and after them the evening's total
+    // heading of the title, date and number (EveningHeading), read as plain
+    // text like a hoard's name, and after them the evening's total
     // (EveningTotalLine); in the journal, a page of the two before the
     // evening's hoards. A new evening ends the one before. The CSV and JSON
     // Lines write nothing for either: their rows carry the hoards' numbers.
-    void beginEvening(std::string_view title, std::string_view date);
+    void beginEvening(std::string_view title, std::string_view date, std::uint64_t number = 0);
     void endEvening();
 
     // Ends the evening and closes the document, where the form has one to

@@ -37,6 +37,9 @@ inline constexpr CompanionText kCompanionTexts[] = {
     {"LOG_EMPTY",       "Each hoard you roll is kept here, in this browser, newest first, under its evening."},
     {"LOG_NEW_EVENING", "New evening"},
     // {number} counts the evenings kept, the oldest 1; {date} is the day it began.
+    // These three are EveningHeading's words (exports/hoard_exports.cpp), which
+    // gildmere_evening_heading gives whole; the page carries them only for a
+    // script that heads its evenings itself.
     {"LOG_EVENING",     "Evening {number}, {date}"},
     {"LOG_EVENING_TITLED", "{title}, {date}"},
     // An evening kept before the log kept dates.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "exports/dice_trace.h"
 #include "exports/hoard_exports.h"
 #include "exports/hoard_split.h"
+#include "exports/replay_link.h"
 #include "layout/accessibility.h"
 #include "layout/pending_lines.h"
 #include "layout/window_layout.h"
@@ -161,18 +161,21 @@ struct Description {
     std::uint32_t stateAfter = 0; // the random state where the last roll ended
 };
 
+// Shares outside 2 to 12 split nothing, as in gildmere_describe: the
+// export's own check would throw, and nothing here catches.
+int sharesOrNone(int shares)
+{
+    return shares >= kMinShares && shares <= kMaxShares ? shares : 0;
+}
+
 // The export being written, in the form the page asked for.
 struct Export {
     std::optional<HoardExport> hoards;
     std::string text;
 
-    // Shares outside 2 to 12 split nothing, as in gildmere_describe: the
-    // export's own check would throw, and nothing here catches.
     void begin(int format, std::string_view site, int shares)
     {
-        if (shares < kMinShares || shares > kMaxShares)
-            shares = 0;
-        hoards.emplace(formatOf(format), site, shares);
+        hoards.emplace(formatOf(format), site, sharesOrNone(shares));
     }
 
     static HoardExport::Format formatOf(int format)
@@ -214,6 +217,9 @@ struct Run {
     std::string plainName;
     std::string announcement;
     std::string totalLine;
+    ReplayRequest linkRequest;
+    std::string linkFragment;
+    std::string eveningHeading;
 };
 
 Run& run()
@@ -235,6 +241,12 @@ std::string_view writtenText(int bytes, int from = 0)
     const std::string_view buffer = run().textBuffer;
     const std::size_t start = std::min(buffer.size(), static_cast<std::size_t>(std::max(from, 0)));
     return buffer.substr(start, static_cast<std::size_t>(std::max(bytes, 0)));
+}
+
+// An evening's number as the script gives it; none below 0.
+std::uint64_t eveningNumber(int number)
+{
+    return static_cast<std::uint64_t>(std::max(number, 0));
 }
 
 } // namespace
@@ -317,7 +329,7 @@ GILDMERE_EXPORT std::uint32_t gildmere_take_changes()
 // The limits a link is checked against, so the page holds no copy of them.
 GILDMERE_EXPORT std::uint32_t gildmere_max_seed()
 {
-    return std::numeric_limits<std::uint32_t>::max();
+    return gildmere::kMaxLinkSeed;
 }
 
 GILDMERE_EXPORT int gildmere_max_presses()
@@ -369,6 +381,53 @@ GILDMERE_EXPORT const char* gildmere_plain_name(int nameBytes)
     return r.plainName.c_str();
 }
 
+GILDMERE_EXPORT int gildmere_link_read(int hashBytes)
+{
+    auto& r = run();
+    gildmere::FragmentReading reading =
+        gildmere::ReadReplayFragment(gildmere::web::writtenText(hashBytes));
+    r.linkRequest = reading.request.value_or(gildmere::ReplayRequest{});
+    if (reading.request)
+        return 1;
+    if (reading.error.empty())
+        return -1;
+    r.error = std::move(reading.error);
+    return 0;
+}
+
+GILDMERE_EXPORT std::uint32_t gildmere_link_request_seed()
+{
+    return run().linkRequest.seed;
+}
+
+GILDMERE_EXPORT const char* gildmere_link_request_presses()
+{
+    return run().linkRequest.presses.c_str();
+}
+
+GILDMERE_EXPORT int gildmere_link_request_split()
+{
+    return run().linkRequest.shares;
+}
+
+GILDMERE_EXPORT const char* gildmere_link_fragment(std::uint32_t seed, int pressesBytes, int shares)
+{
+    auto& r = run();
+    r.linkFragment =
+        gildmere::ReplayFragment({seed, std::string(gildmere::web::writtenText(pressesBytes)),
+                                  gildmere::web::sharesOrNone(shares)});
+    return r.linkFragment.c_str();
+}
+
+GILDMERE_EXPORT const char* gildmere_evening_heading(int titleBytes, int dateBytes, int number)
+{
+    auto& r = run();
+    r.eveningHeading = gildmere::EveningHeading(gildmere::web::writtenText(titleBytes),
+                                                gildmere::web::writtenText(dateBytes, titleBytes),
+                                                gildmere::web::eveningNumber(number));
+    return r.eveningHeading.c_str();
+}
+
 GILDMERE_EXPORT const char* gildmere_announcement(int letter, int number)
 {
     auto& r = run();
@@ -399,12 +458,13 @@ GILDMERE_EXPORT int gildmere_export_add(int number, std::uint32_t seed, int lett
     return 1;
 }
 
-GILDMERE_EXPORT void gildmere_export_begin_evening(int titleBytes, int dateBytes)
+GILDMERE_EXPORT void gildmere_export_begin_evening(int titleBytes, int dateBytes, int number)
 {
     auto& r = run();
     if (r.exported.hoards)
         r.exported.hoards->beginEvening(gildmere::web::writtenText(titleBytes),
-                                        gildmere::web::writtenText(dateBytes, titleBytes));
+                                        gildmere::web::writtenText(dateBytes, titleBytes),
+                                        gildmere::web::eveningNumber(number));
 }
 
 GILDMERE_EXPORT void gildmere_export_end_evening()

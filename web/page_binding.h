@@ -2,14 +2,16 @@
 
 #include <cstdint>
 
+#include "exports/replay_link.h"
+
 // What the page's script calls in the WebAssembly module: one run of presses
 // over one roller, its nine outputs kept as texts that the script copies into
 // the controls of the same names. Plain C functions keep the module and its
 // loader small; the native benchmark links the same functions.
 extern "C" {
 
-// The most letters one call of gildmere_roll makes, and the most a link holds.
-inline constexpr int kGildmereMaxPresses = 10000;
+// The most letters one call of gildmere_roll makes: the most a link holds.
+inline constexpr int kGildmereMaxPresses = gildmere::kMaxLinkPresses;
 
 // Starts a new run with the random state at `seed`, as the page does at
 // opening with 0. The outputs keep their texts; the next press replaces them.
@@ -23,7 +25,8 @@ char* gildmere_presses();
 // stood and the presses after it were not made.
 int gildmere_roll(int count);
 
-// The message of the last error, without the full stop the window adds.
+// The message of the last error: a roll's, without the full stop the window
+// adds, or a link's (gildmere_link_read), whole.
 const char* gildmere_error();
 
 // The random state before the last completed press: with that press's letter,
@@ -69,8 +72,38 @@ std::uint32_t gildmere_state_after(std::uint32_t seed, int letter);
 const char* gildmere_total_line(double copper, int hoards);
 
 // Room for `bytes` bytes of UTF-8 that the script writes for the calls below:
-// a site's address or a hoard's name.
+// a site's address, a hoard's name, an evening's title and date, a link's
+// fragment or presses.
 char* gildmere_text_buffer(int bytes);
+
+// Reads the fragment of the page's address, the text buffer's first
+// `hashBytes` bytes (from its '#' on, as location.hash gives it), whole,
+// before anything is rolled (ReadReplayFragment). Returns 1 where it asks
+// for presses, which the three calls after it then give; 0 where it is
+// faulty, and gildmere_error() gives the line the page shows, "This link
+// rolls nothing: …"; -1 where it is empty and asks for nothing. Where it
+// does not return 1, the request is seed 0, no presses and no split.
+int gildmere_link_read(int hashBytes);
+// The random state the presses start from.
+std::uint32_t gildmere_link_request_seed();
+// The letters to press in turn, 1 to kGildmereMaxPresses of A to Z, ended
+// by a NUL.
+const char* gildmere_link_request_presses();
+// The shares the last hoard is split among, 2 to 12; 0 where the link
+// gives no split and the one chosen stays.
+int gildmere_link_request_split();
+
+// The fragment of a link that presses the text buffer's first `pressesBytes`
+// bytes from the random state `seed` (ReplayFragment): "#seed=N&presses=L",
+// and "&split=K" where `shares` is 2 to 12; other shares write no split.
+const char* gildmere_link_fragment(std::uint32_t seed, int pressesBytes, int shares);
+
+// The heading of an evening in the log (EveningHeading): its title, the text
+// buffer's first `titleBytes` bytes, or "Evening {number}" where it has none,
+// then its date, the `dateBytes` after them as the log shows dates, or
+// "date not known" where that is empty. `number` is the evening's place in
+// the log, the oldest 1; 0 (or none passed) heads it "Evening" alone.
+const char* gildmere_evening_heading(int titleBytes, int dateBytes, int number);
 
 // The first `nameBytes` of the text buffer as the exports write a name and
 // the log keeps it (PlainName): no tab, line break or control character.
@@ -100,8 +133,11 @@ void gildmere_export_begin(int format, int siteBytes, int shares);
 int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes);
 // An evening around the hoards added after it (HoardExport::beginEvening):
 // its title is the text buffer's first `titleBytes` bytes, its date the
-// `dateBytes` after them. Ending it writes its total.
-void gildmere_export_begin_evening(int titleBytes, int dateBytes);
+// `dateBytes` after them, as 2026-12-13, and `number` its place in the log,
+// which heads it where it has no title, as gildmere_evening_heading does; a
+// script that passes no number gives 0, "Evening" alone. Ending it writes
+// its total.
+void gildmere_export_begin_evening(int titleBytes, int dateBytes, int number);
 void gildmere_export_end_evening();
 // Ends the export (HoardExport::finish) and gives its text.
 const char* gildmere_export_text();

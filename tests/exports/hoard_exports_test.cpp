@@ -376,13 +376,13 @@ TEST(HoardExport, EveningsInTheMarkdownOnly)
     const auto write = [&](HoardExport::Format format, bool evenings) {
         HoardExport hoards(format, "s/");
         if (evenings)
-            hoards.beginEvening("*Crypt* of [the] `Lich`", "2026-12-13");
+            hoards.beginEvening("*Crypt* of [the] `Lich`", "2026-12-13", 1);
         hoards.add(kSmallRecord, SmallHoard());
         hoards.add({5, 'D', 22, ""}, coins);
         if (evenings) {
-            hoards.beginEvening("", "2026-12-14"); // ends the first
+            hoards.beginEvening("", "2026-12-14", 2); // ends the first
             hoards.endEvening();
-            hoards.beginEvening(" \n\t", "");
+            hoards.beginEvening(" \n\t", ""); // given no number
         }
         hoards.add({6, 'D', 23, ""}, coins);
         if (evenings) {
@@ -399,12 +399,41 @@ TEST(HoardExport, EveningsInTheMarkdownOnly)
               "# \\*Crypt\\* of \\[the\\] \\`Lich\\`, 2026\\-12\\-13\n\n" +
                   std::string(kSmallMarkdown) + coinsMarkdown +
                   "**Evening total: 713.36 gold in 2 hoards**\n\n"
-                  "# 2026\\-12\\-14\n\n"
+                  "# Evening 2, 2026\\-12\\-14\n\n"
                   "**Evening total: 0 gold in 0 hoards**\n\n"
-                  "# Evening\n\n" +
+                  "# Evening, date not known\n\n" +
                   lastMarkdown + "**Evening total: 0.29 gold in 1 hoard**\n\n");
     for (const auto format : {HoardExport::Format::Csv, HoardExport::Format::JsonLines})
         EXPECT_EQ(write(format, true), write(format, false)) << static_cast<int>(format);
+}
+
+// One heading for the log and the exports: the title, or the evening's
+// number where it has none, and the date, or that it is not known.
+TEST(HoardExports, EveningHeading)
+{
+    struct Case {
+        std::string_view title;
+        std::string_view date;
+        std::uint64_t number;
+        std::string_view heading;
+    };
+    const Case cases[] = {
+        {"The goblin warren", "2026-12-13", 3, "The goblin warren, 2026-12-13"},
+        {"", "13 December 2026", 3, "Evening 3, 13 December 2026"},
+        {"", "", 1, "Evening 1, date not known"},
+        {"Ogre cave", "", 2, "Ogre cave, date not known"},
+        {"", "2026-12-13", 0, "Evening, 2026-12-13"},
+        {"", "", 0, "Evening, date not known"},
+        {"", "", 12345, "Evening 12345, date not known"},
+        // The spaces JavaScript's trim() takes, around a title or date only.
+        {" \u00A0Ogre\u00A0cave\u2003 ", " 2026-12-13\uFEFF", 4, "Ogre\u00A0cave, 2026-12-13"},
+        {"\u3000\t\n\u2028", " ", 5, "Evening 5, date not known"},
+        // What PlainName keeps of a title, as the log keeps it.
+        {"Dragon\as\tlair\x1b", "2026-12-13", 1, "Dragons lair, 2026-12-13"},
+        {"\x7f\r", "2026-12-13", 6, "Evening 6, 2026-12-13"},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(EveningHeading(row.title, row.date, row.number), row.heading) << row.title;
 }
 
 TEST(HoardExports, EveningTotalAddsInCopper)

@@ -158,6 +158,13 @@ TEST_F(HtmlExports, DocumentAndFragmentHoldTheSameBody)
                                    "</section>\n<section>\n" + second + "</section>\n" + total +
                                    "</body>\n</html>\n"))
         << document;
+    // An evening without a title is headed, and the document titled, by its number.
+    HoardExport untitled(HoardExport::Format::Html, "s/");
+    untitled.beginEvening(" ", "2026-12-13", 3);
+    untitled.finish();
+    for (const std::string_view element :
+         {"<title>Evening 3, 2026-12-13</title>", "<h1>Evening 3, 2026-12-13</h1>"})
+        EXPECT_NE(untitled.text().find(element), std::string::npos) << untitled.text();
     // Without an evening, titled by the first hoard's seed.
     EXPECT_NE(write(HoardExport::Format::Html, false).find("<title>Hoards from seed 21</title>"),
               std::string::npos);

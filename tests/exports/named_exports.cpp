@@ -3,8 +3,10 @@
 // (NULs and escapes too) to the tools that open the exports. `evenings`
 // gives each name to an evening of one hoard instead, as its title, in the
 // Markdown; `html` and `foundry` write an HTML document and a Foundry VTT
-// journal entry, a hoard and then an evening per name.
+// journal entry, a hoard and then an evening per name. The evenings are
+// numbered from 1, as the log numbers them.
 //   named_exports markdown|csv|json|evenings|html|foundry < names.json
+#include <cstdint>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -43,8 +45,9 @@ int main(int argc, char** argv)
             hoards.add(record, rolled);
         }
         record.name.clear();
+        std::uint64_t evening = 0;
         for (const std::string& name : names) {
-            hoards.beginEvening(name, "2026-12-13");
+            hoards.beginEvening(name, "2026-12-13", ++evening);
             ++record.number;
             hoards.add(record, rolled);
         }
@@ -57,7 +60,7 @@ int main(int argc, char** argv)
                                        gildmere::kSiteAddress);
         for (const std::string& name : names) {
             ++record.number;
-            evenings.beginEvening(name, "2026-12-13");
+            evenings.beginEvening(name, "2026-12-13", record.number);
             evenings.add(record, rolled);
             evenings.endEvening();
         }

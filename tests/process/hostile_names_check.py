@@ -134,8 +134,7 @@ def check_evenings(program):
     markdown = export(program, "evenings")
     check(not re.search(r"[\x00-\x09\x0b-\x1f\x7f-\x9f]", markdown),
           "evenings: a control character")
-    titles = [words(", ".join(part for part in (plain(name).strip(), "2026-12-13") if part))
-              for name in NAMES]
+    titles = [evening_title(number, name) for number, name in enumerate(NAMES, 1)]
     for reader, out in rendered(markdown):
         check_headings(reader, out, 1, titles, "evening")
         check(len(re.findall(r"<h2", out)) == len(NAMES), f"{reader}: hoards lost among evenings")
@@ -278,8 +277,9 @@ def check_elements(what, reader, tags, attributes):
             check((tag, name) in attributes, f"{what}: <{tag}> has an attribute {name}")
 
 
-def evening_title(name):
-    return words(", ".join(part for part in (plain(name).strip(), "2026-12-13") if part))
+def evening_title(number, name):
+    """Evening `number`'s heading, titled `name`: the number stands in for no title."""
+    return words(f"{plain(name).strip() or f'Evening {number}'}, 2026-12-13")
 
 
 def check_html(program):
@@ -293,7 +293,7 @@ def check_html(program):
     wants = [heading(n, name) for n, name in enumerate(NAMES, 1)]
     wants += [f"Hoard {n}: type A" for n in range(count + 1, 2 * count + 1)]
     check([words(h) for h in reader.headings["h2"]] == wants, "HTML: the hoards' headings differ")
-    check([words(h) for h in reader.headings["h1"]] == [evening_title(n) for n in NAMES],
+    check([words(h) for h in reader.headings["h1"]] == [evening_title(n, name) for n, name in enumerate(NAMES, 1)],
           "HTML: the evenings' headings differ")
     links = [dict(attrs)["href"] for tag, attrs in reader.elements if tag == "a"]
     check(len(links) == 2 * count and all(link.startswith("https://") for link in links),
@@ -306,8 +306,8 @@ def check_foundry(program):
     pages = sorted(entry["pages"], key=lambda page: page["sort"])
     count = len(NAMES)
     names = [heading(n, name) for n, name in enumerate(NAMES, 1)]
-    for n, name in enumerate(NAMES, count + 1):
-        names += [evening_title(name), f"Hoard {n}: type A"]
+    for n, name in enumerate(NAMES, 1):
+        names += [evening_title(n, name), f"Hoard {count + n}: type A"]
     check([words(page["name"]) for page in pages] == names, "journal: the pages' names differ")
     for page in pages:
         check(page["type"] == "text" and page["text"]["format"] == 1,

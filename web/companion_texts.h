@@ -36,14 +36,6 @@ inline constexpr CompanionText kCompanionTexts[] = {
     {"LOG_TITLE",       "The evenings' hoards"},
     {"LOG_EMPTY",       "Each hoard you roll is kept here, in this browser, newest first, under its evening."},
     {"LOG_NEW_EVENING", "New evening"},
-    // {number} counts the evenings kept, the oldest 1; {date} is the day it began.
-    // These three are EveningHeading's words (exports/hoard_exports.cpp), which
-    // gildmere_evening_heading gives whole; the page carries them only for a
-    // script that heads its evenings itself.
-    {"LOG_EVENING",     "Evening {number}, {date}"},
-    {"LOG_EVENING_TITLED", "{title}, {date}"},
-    // An evening kept before the log kept dates.
-    {"LOG_NO_DATE",     "date not known"},
     {"LOG_TITLE_LABEL", "Title of evening {number}"},
     {"LOG_TITLE_HINT",  "title it"},
     {"LOG_NO_HOARDS",   "No hoards yet: the next roll is kept here."},

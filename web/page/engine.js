@@ -11,9 +11,8 @@ export async function loadEngine(onAbort) {
 class Engine {
   constructor(module) {
     this.module = module;
-    // The engine's limits.
+    // The greatest seed, which a stored hoard may not pass.
     this.maxSeed = module._gildmere_max_seed() >>> 0;
-    this.maxPresses = module._gildmere_max_presses();
   }
 
   text(pointer) {
@@ -82,6 +81,32 @@ class Engine {
     return this.text(this.module._gildmere_total_line(copper, hoards));
   }
 
+  // The link `hash` asks for: { seed, presses, split } (split 0 where it
+  // gives none), { error } with the whole line to show, or null for none.
+  readLink(hash) {
+    const m = this.module;
+    const read = m._gildmere_link_read(this.handText(hash));
+    if (read < 0) return null;
+    if (read === 0) return { error: this.text(m._gildmere_error()) };
+    return {
+      seed: m._gildmere_link_request_seed() >>> 0,
+      presses: this.text(m._gildmere_link_request_presses()),
+      split: m._gildmere_link_request_split(),
+    };
+  }
+
+  // "#seed=N&presses=LETTERS", and "&split=K" where `shares` is not 0.
+  linkFragment(seed, presses, shares) {
+    return this.text(this.module._gildmere_link_fragment(seed, this.handText(presses), shares));
+  }
+
+  // An evening's heading in the log from its title, the day it began as
+  // the log shows it ('' where it is not known) and its number.
+  eveningHeading(title, day, number) {
+    const titleBytes = new TextEncoder().encode(title).length;
+    return this.text(this.module._gildmere_evening_heading(titleBytes, this.handText(title + day) - titleBytes, number));
+  }
+
   // A name as the log keeps it and the exports write it.
   plainName(text) {
     return this.text(this.module._gildmere_plain_name(this.handText(text)));
@@ -94,7 +119,7 @@ class Engine {
 
   // The hoards of `records` as the export `format` writes them, each with a
   // link to `site` and split among `shares` (0 for none); an evening's
-  // heading before its first hoard.
+  // heading (from its title, date and number) before its first hoard.
   exportText(records, format, site, shares) {
     const m = this.module;
     m._gildmere_export_begin(format, this.handText(site), shares);
@@ -103,7 +128,8 @@ class Engine {
       if (record.evening && (!evening || record.evening.id !== evening.id)) {
         evening = record.evening;
         const titleBytes = new TextEncoder().encode(evening.title).length;
-        m._gildmere_export_begin_evening(titleBytes, this.handText(evening.title + evening.date) - titleBytes);
+        m._gildmere_export_begin_evening(titleBytes, this.handText(evening.title + evening.date) - titleBytes,
+          evening.number);
       }
       m._gildmere_export_add(record.number, record.seed, record.type.charCodeAt(0), this.handText(record.name));
     }

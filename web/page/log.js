@@ -287,18 +287,18 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     return plain;
   }
 
+  // The day an evening began as the log shows it; '' where it is not known.
   function dayText(date) {
-    if (!date) return texts.noDate;
+    if (!date) return '';
     var parts = date.split('-').map(Number);
     return new Date(parts[0], parts[1] - 1, parts[2]).toLocaleDateString(undefined, { dateStyle: 'long' });
   }
 
-  // The heading of an evening: its title or number, and its day.
+  // The heading of an evening: its title or number, and its day, by the
+  // module's rule.
   function head(evening) {
     var number = evenings.indexOf(evening) + 1;
-    var title = evening.title.trim();
-    var text = fill(title ? texts.eveningTitled : texts.evening,
-      { number: number, title: title, date: dayText(evening.date) });
+    var text = engine.eveningHeading(evening.title, dayText(evening.date), number);
     if (evening.heading.textContent !== text) evening.heading.textContent = text;
     var label = fill(texts.titleLabel, { number: number });
     if (evening.box.getAttribute('aria-label') !== label) evening.box.setAttribute('aria-label', label);
@@ -514,7 +514,7 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     var record = { number: entries.indexOf(entry) + 1, seed: entry.seed, type: entry.type, name: entry.name };
     if (withEvening) {
       var evening = evenings.find(function (e) { return e.id === entry.evening; });
-      record.evening = { id: evening.id, title: evening.title.trim() || 'Evening ' + (evenings.indexOf(evening) + 1), date: evening.date };
+      record.evening = { id: evening.id, title: evening.title, date: evening.date, number: evenings.indexOf(evening) + 1 };
     }
     return record;
   }

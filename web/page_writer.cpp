@@ -181,7 +181,8 @@ void writeControl(const layout::Control& control, std::ostream& out, int depth)
         const char key = static_cast<char>(control.caption.front() & ~0x20);
         out << indent << "<button id=\"" << id << "\" type=\"button\" class=\""
             << classes(control, "roll") << "\"" << label
-            << " tabindex=\"-1\" aria-keyshortcuts=\"Alt+" << key << "\" disabled><span class=\"picture\" aria-hidden=\"true\"></span>"
+            << " tabindex=\"-1\" aria-keyshortcuts=\"Alt+" << key
+            << "\" disabled><span class=\"picture\" aria-hidden=\"true\"></span>"
             << escaped(control.caption) << "</button>\n";
         break;
     }

@@ -43,7 +43,8 @@ export function createLog(engine, { shown, showAgain, isLive }) {
   // A name or title as the page shows it: plain, and no longer than its box
   // takes (what is stored stays whole).
   function shownText(text) {
-    const plain = engine.plainName(text);
+    // Past four times the box's length, nothing could be shown.
+    const plain = engine.plainName(text.length > nameLength * 4 ? text.slice(0, nameLength * 4) : text);
     if (plain.length <= nameLength) return plain;
     const cut = /[\uD800-\uDBFF]/.test(plain.charAt(nameLength - 1)) ? nameLength - 1 : nameLength;
     return plain.slice(0, cut);

@@ -4,7 +4,7 @@
 // renders the log value it is given and keeps every element it can, so that
 // a box being typed in keeps its focus and caret whatever another tab does.
 import { createLogStore } from './log_store.js';
-import { fill } from './texts.js';
+import { counted, fill } from './texts.js';
 
 const logList = document.getElementById('LogList');
 const logMessage = document.getElementById('LogMessage');
@@ -48,10 +48,6 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     if (plain.length <= nameLength) return plain;
     const cut = /[\uD800-\uDBFF]/.test(plain.charAt(nameLength - 1)) ? nameLength - 1 : nameLength;
     return plain.slice(0, cut);
-  }
-
-  function counted(count, one, many) {
-    return `${count} ${count === 1 ? one : many}`;
   }
 
   // One line on the damaged lines the log keeps and does not list.
@@ -351,17 +347,22 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     byId('LogTitle').focus();
   }
 
-  function recordOf(id, withEvening) {
-    const log = store.log();
-    const index = entries.indexOf(id);
-    const evening = log.evenings.find((e) => e.hoards.some((h) => h.id === id));
-    const hoard = evening.hoards.find((h) => h.id === id);
+  // A hoard as the exports take it: its number, and with `evening`, its
+  // evening's title (or number) and day.
+  function recordOf(hoard, index, evening) {
     const record = { number: index + 1, seed: hoard.seed, type: hoard.type, name: engine.plainName(hoard.name) };
-    if (withEvening) {
+    if (evening) {
+      const log = store.log();
       const title = engine.plainName(evening.title).trim();
       record.evening = { id: evening.id, title: title || `Evening ${log.evenings.indexOf(evening) + 1}`, date: evening.date };
     }
     return record;
+  }
+
+  // Every hoard with its evening, oldest first.
+  function allRecords() {
+    let index = 0;
+    return store.log().evenings.flatMap((evening) => evening.hoards.map((hoard) => recordOf(hoard, index++, evening)));
   }
 
   clearLogButton.addEventListener('click', clear);
@@ -380,13 +381,13 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     nextState: () => store.nextState(),
     forgetUndo,
     // Every hoard, each with its evening.
-    records: () => entries.map((id) => recordOf(id, true)),
+    records: allRecords,
     // The newest evening's hoards, and its number.
     recordsOfEvening() {
       const log = store.log();
       const evening = log.evenings[log.evenings.length - 1];
       return {
-        records: evening ? evening.hoards.map((hoard) => recordOf(hoard.id, true)) : [],
+        records: evening && evening.hoards.length ? allRecords().slice(-evening.hoards.length) : [],
         number: log.evenings.length,
         date: evening ? evening.date : '',
       };
@@ -397,8 +398,10 @@ export function createLog(engine, { shown, showAgain, isLive }) {
       const hoard = shown();
       if (!hoard) return [];
       const index = shownIndex();
-      return [index >= 0 ? recordOf(entries[index], false)
-        : { number: 1, seed: hoard.seed, type: hoard.type, name: '' }];
+      if (index < 0) return [{ number: 1, seed: hoard.seed, type: hoard.type, name: '' }];
+      const record = allRecords()[index];
+      delete record.evening;
+      return [record];
     },
   };
 }

@@ -67,7 +67,7 @@ try {
     await following.waitForFunction((count) =>
       document.querySelector('input[aria-label="Name of hoard 500"]').value.length === count, KEYS);
   });
-  await phase(`${PRESSES} presses in the first, each dropping the oldest hoard`, async () => {
+  await phase(`${PRESSES} presses in the first, each adding a hoard`, async () => {
     for (let i = 0; i < PRESSES; ++i) await press(typing, 'A');
   });
 } finally {

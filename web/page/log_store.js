@@ -72,11 +72,12 @@ export function createLogStore({ folder, stateAfter, onChange }) {
     }
   }
 
-  // Takes `next` as the log; any change drops the Undo. Whether it changed.
-  function settle(next) {
+  // Takes `next` (read already as `read`, where it was) as the log; any
+  // change drops the Undo. Whether it changed.
+  function settle(next, read) {
     if (next === text) return false;
     text = next;
-    log = readLog(text);
+    log = read || readLog(text);
     undo = null;
     return true;
   }
@@ -104,7 +105,7 @@ export function createLogStore({ folder, stateAfter, onChange }) {
       if (write(next)) pending = [];
       else if (changed) pending.push(step);
     }
-    if (settle(next) || told !== writeRefused) onChange();
+    if (settle(next, changed ? result.log : null) || told !== writeRefused) onChange();
     return result;
   }
 

@@ -224,6 +224,10 @@ describe('evenings in the log', { concurrency: false }, () => {
     assert.deepEqual(lines.filter((line) => kind(line) === 'hoard').map(({ type, name }) => `${type} ${name}`),
       ['A Ogre cave', 'H ', 'Q ']);
     assert.deepEqual(lines.filter((line) => kind(line) === 'next'), [{ next: hoards('AHQA')[3].seed }]);
+    // Moved ones are "v1-" ids; the page's own are short, random and never that.
+    const ids = lines.filter((line) => kind(line) === 'hoard' || kind(line) === 'evening').map((line) => line[kind(line)]);
+    assert.equal(new Set(ids).size, ids.length, ids.join(' '));
+    assert.deepEqual(ids.map((id) => id.startsWith('v1-')), [true, true, true, false, false], ids.join(' '));
     // The earlier key stays as it was, for a page of that version.
     assert.equal(await page.evaluate((key) => window.localStorage.getItem(key), OLD), oldLog('AH', ['Ogre cave']));
     await page.context().close();

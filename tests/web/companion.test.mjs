@@ -78,21 +78,49 @@ function listed(page) {
   }));
 }
 
-// The log as the browser stores it: one object a line, oldest first.
+// The hoards of a log, one object a line, oldest first, as `stored` gives
+// the browser's.
 const storeOf = (entries) => entries.map(({ seed, type, name }) => JSON.stringify({ seed, type, name })).join('\n');
 
-// The log as the browser stores it, every line: one log for a folder,
-// whether opened as "/" or "/index.html".
-function storedLines(page) {
-  return page.evaluate(() => window.localStorage.getItem(
-    `gildmere-log ${window.location.pathname.replace(/\/index\.html$/, '/')}`));
+// Where the next press starts after `entry`: the seed of the press after it.
+const nextAfter = (entry) => hoards(`${entry.type}A`, entry.seed)[1].seed;
+
+// A log as the page stores it: its header, one evening of no known day,
+// a line for each of `lines` (an entry is its hoard's, a string is as it
+// is) and, after the newest entry, where the next press starts.
+function logOf(lines) {
+  const entries = lines.filter((line) => typeof line !== 'string');
+  let id = 0;
+  return [{ gildmere_log: 2 }, { evening: 'e1', date: '', title: '' },
+    ...lines.map((line) => (typeof line === 'string' ? line
+      : { hoard: `h${++id}`, seed: line.seed, type: line.type, name: line.name, evening: 'e1' })),
+    ...(entries.length ? [{ next: nextAfter(entries.at(-1)) }] : []),
+  ].map((line) => (typeof line === 'string' ? line : JSON.stringify(line))).join('\n');
 }
 
-// The hoards the browser stores, as storeOf writes them: its lines of
-// evenings and of where the next press starts left out.
+// The key of the folder's log, whether opened as "/" or "/index.html".
+const logKey = (folder = '/') => `gildmere-log ${folder} v2`;
+
+// A log as the page stored it before this format, under `gildmere-log /`.
+const oldStoreOf = storeOf;
+
+// The log as the browser stores it, every line.
+function storedLines(page) {
+  return page.evaluate(() => window.localStorage.getItem(
+    `gildmere-log ${window.location.pathname.replace(/\/index\.html$/, '/')} v2`));
+}
+
+// The hoards the browser stores, as storeOf writes them: its other lines
+// left out.
 async function stored(page) {
   const text = await storedLines(page);
-  return text === null ? null : text.split('\n').map((line) => JSON.parse(line)).filter((line) => 'seed' in line)
+  return text === null ? null : text.split('\n').flatMap((line) => {
+    try {
+      return [JSON.parse(line)];
+    } catch {
+      return [];
+    }
+  }).filter((line) => line && typeof line === 'object' && Object.keys(line)[0] === 'hoard')
     .map(({ seed, type, name }) => JSON.stringify({ seed, type, name })).join('\n');
 }
 
@@ -485,14 +513,17 @@ describe('beside the window', { concurrency: false }, () => {
   test('a log kept under /index.html is taken over by the one log of the folder', async () => {
     const [first, second, third] = evening('AHQ');
     const page = await openStored(site.url, {
-      'gildmere-log /': storeOf([first]),
-      'gildmere-log /index.html': storeOf([{ ...second, name: 'Kept' }, third]),
+      'gildmere-log /': oldStoreOf([first]),
+      'gildmere-log /index.html': oldStoreOf([{ ...second, name: 'Kept' }, third]),
     });
     const entries = [first, { ...second, name: 'Kept' }, third];
     assert.deepEqual(await listed(page), listing(entries));
     assert.equal(await page.textContent('#LogMessage'), '');
     assert.equal(await stored(page), storeOf(entries));
-    assert.equal(await page.evaluate(() => window.localStorage.getItem('gildmere-log /index.html')), null);
+    // The earlier keys stay as they were, for a page of that version.
+    assert.equal(await page.evaluate(() => window.localStorage.getItem('gildmere-log /index.html')),
+      oldStoreOf([{ ...second, name: 'Kept' }, third]));
+    assert.equal(await page.evaluate(() => window.localStorage.getItem('gildmere-log /')), oldStoreOf([first]));
     await page.goto(`${site.url}index.html`);
     await waitUntilReady(page);
     assert.deepEqual(await listed(page), listing(entries));
@@ -549,8 +580,8 @@ describe('beside the window', { concurrency: false }, () => {
 
   test('the damaged-log notice stays while other tabs change the log', async () => {
     const [a, b] = evening('AB');
-    const notice = '1 stored hoard was damaged and left out; the other 2 kept.';
-    const page = await openStored(site.url, { 'gildmere-log /': `${storeOf([a])}\n{\n${storeOf([b])}` });
+    const notice = '1 stored line was damaged and stays stored as it was, unlisted; 2 hoards are listed.';
+    const page = await openStored(site.url, { [logKey()]: logOf([a, '{', b]) });
     assert.equal(await page.textContent('#LogMessage'), notice);
     const other = await newTab(page.context());
     await other.goto(site.url);
@@ -567,7 +598,7 @@ describe('beside the window', { concurrency: false }, () => {
     // A log that holds one hoard twice: choosing either marks the newer.
     const [first, second] = evening('AA');
     const entries = [first, second, { ...first }];
-    const page = await openStored(site.url, { 'gildmere-log /': storeOf(entries) });
+    const page = await openStored(site.url, { [logKey()]: logOf(entries) });
     await entryButton(page, 1).click();
     assert.deepEqual(await listed(page), listing(entries, 2));
     await entryButton(page, 2).click();
@@ -682,7 +713,7 @@ describe('beside the window', { concurrency: false }, () => {
     const entries = evening('AHQ');
     const names = ['=HYPERLINK("http://evil.example/","click")', 'a\u0000b\u001b[31m\tc', '{onclick="alert(1)"} ~~x~~'];
     const kept = ['=HYPERLINK("http://evil.example/","click")', 'ab[31m c', '{onclick="alert(1)"} ~~x~~'];
-    const page = await openStored(site.url, { 'gildmere-log /': storeOf(entries.map((entry, i) => ({ ...entry, name: names[i] }))) },
+    const page = await openStored(site.url, { [logKey()]: logOf(entries.map((entry, i) => ({ ...entry, name: names[i] }))) },
       { permissions: ['clipboard-read', 'clipboard-write'] });
     assert.deepEqual((await listed(page)).map((row) => row.name), [...kept].reverse());
     // Typed or pasted into a name box, a control character goes and the caret stays.
@@ -765,7 +796,7 @@ describe('beside the window', { concurrency: false }, () => {
     await page.click('#ClearLogButton');
     assert.equal(asked.length, 3);
     assert.deepEqual(await listed(page), []);
-    assert.equal(await stored(page), null);
+    assert.equal(await stored(page), '');
     assert.equal(await page.isVisible('#LogEmpty'), true);
     assert.equal(await page.isVisible('#ClearLogButton'), false);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'LogTitle');
@@ -1125,65 +1156,88 @@ describe('beside the window', { concurrency: false }, () => {
     }
   });
 
-  test('a damaged stored log keeps every sound hoard, says so in one line and the page rolls on', async () => {
+  test('a damaged stored log keeps every line, lists every sound hoard, says so in one line and the page rolls on', async () => {
     // Sound entries, as this page stores them.
     const sound = evening('ABCDEFGH', 99);
     sound[1].name = 'Crypt, "the old one"';
     sound[2].name = 'x'.repeat(100);
     const edges = evening('AZ', 4294967295);
     edges.unshift({ ...evening('A')[0] }); // seed 0
-    const line = (entry) => JSON.stringify({ seed: entry.seed, type: entry.type, name: entry.name });
+    let id = 0;
+    const line = (entry) => JSON.stringify({ hoard: `s${++id}`, seed: entry.seed, type: entry.type, name: entry.name,
+      evening: 'e1' });
     const [a, b, c, d, e, f, g, h] = sound.map(line);
-    // A sound hoard padded with a member the page ignores, to `length` characters.
+    // A hoard line the page does not read, from its parts as text.
+    const bad = (members) => `{"hoard":"b${++id}",${members},"evening":"e1"}`;
+    // A sound hoard padded with a member the page keeps as it is, to `length` characters.
     const padded = (length) => {
-      const text = `{"seed":${sound[7].seed},"type":"${sound[7].type}","name":"","note":""}`;
+      const text = line(sound[7]).replace(/}$/, ',"note":""}');
       return text.replace('"note":""', `"note":"${'.'.repeat(length - text.length)}"`);
     };
+    // A name as long as the box takes, of one stored longer.
+    const dragons = '\u{1F409}'.repeat(60);
+    const huge = evening('A', 1)[0];
+    huge.name = 'x'.repeat(2000000);
     const many = evening('KLMNOPQRSTUVWXYZ'.repeat(63).slice(0, 1003), 7);
-    const damaged = (count, kept) => `${count} ${count === 1 ? 'stored hoard was' : 'stored hoards were'} damaged and ` +
-      `left out; ${kept ? `the other ${kept} kept.` : 'there was no other.'}`;
+    const damaged = (what, rest) => `${what} damaged and ${/ was$/.test(what) ? 'stays' : 'stay'} stored as ` +
+      `${/ was$/.test(what) ? 'it was' : 'they were'}, unlisted; ${rest}.`;
     const cases = [
-      ['bad JSON', [a, '{"seed":1,"type":"A"', b, 'seed=1&type=A', "{'seed':1,'type':'A'}", c], [0, 1, 2], damaged(3, 3)],
-      ['not an object', ['[1,"A",""]', a, '"A"', '42', 'null', 'true', b], [0, 1], damaged(5, 2)],
+      ['bad JSON', [a, '{"hoard":"x","seed":1,"type":"A"', b, 'seed=1&type=A', "{'hoard':'y','seed':1}", c], [0, 1, 2],
+        damaged('1 stored hoard and 2 stored lines were', 'the other 3 are listed')],
+      ['not an object', ['[1,"A",""]', a, '"A"', '42', 'null', 'true', b], [0, 1],
+        damaged('5 stored lines were', '2 hoards are listed')],
       ['seed not a whole number from 0 to 4294967295', [
-        line(edges[0]), '{"seed":1.5,"type":"A","name":""}', '{"seed":"7","type":"A","name":""}',
-        '{"seed":-1,"type":"A","name":""}', '{"seed":4294967296,"type":"A","name":""}',
-        '{"type":"A","name":""}', '{"seed":null,"type":"A","name":""}', '{"seed":1e400,"type":"A","name":""}',
-        line(edges[1]), line(edges[2])], edges, damaged(7, 3)],
-      ['type not one capital letter', [a, '{"seed":1,"type":"a","name":""}', '{"seed":1,"type":"AB","name":""}',
-        '{"seed":1,"type":"","name":""}', '{"seed":1,"type":1,"name":""}', '{"seed":1,"type":"Ä","name":""}',
-        '{"seed":1,"name":""}', '{"seed":1,"type":["A"],"name":""}', d], [0, 3], damaged(7, 2)],
-      ['name not a string of at most 100 characters', [c, '{"seed":1,"type":"A","name":5}',
-        '{"seed":1,"type":"A","name":null}', '{"seed":1,"type":"A","name":{}}', '{"seed":1,"type":"A","name":["x"]}',
-        `{"seed":1,"type":"A","name":"${'x'.repeat(101)}"}`, b], [2, 1], damaged(5, 2)],
-      // Counted as the name box counts: 60 of these are 120 UTF-16 units.
-      ['a name longer than the name box takes', [a, `{"seed":1,"type":"A","name":"${'\u{1F409}'.repeat(60)}"}`, b],
-        [0, 1], damaged(1, 2)],
-      ['a line longer than 1000 characters', [a, padded(1001), padded(1000), b], [0, 7, 1], damaged(1, 3)],
-      ['a huge entry', [e, `{"seed":1,"type":"A","name":"${'x'.repeat(2000000)}"}`, f], [4, 5], damaged(1, 2)],
-      ['nothing sound', ['{"seed":1,"type":"A","name":'], [], damaged(1, 0)],
+        line(edges[0]), bad('"seed":1.5,"type":"A","name":""'), bad('"seed":"7","type":"A","name":""'),
+        bad('"seed":-1,"type":"A","name":""'), bad('"seed":4294967296,"type":"A","name":""'),
+        bad('"type":"A","name":""'), bad('"seed":null,"type":"A","name":""'), bad('"seed":1e400,"type":"A","name":""'),
+        line(edges[1]), line(edges[2])], edges, damaged('7 stored hoards were', 'the other 3 are listed')],
+      ['type not one capital letter', [a, bad('"seed":1,"type":"a","name":""'), bad('"seed":1,"type":"AB","name":""'),
+        bad('"seed":1,"type":"","name":""'), bad('"seed":1,"type":1,"name":""'), bad('"seed":1,"type":"Ä","name":""'),
+        bad('"seed":1,"name":""'), bad('"seed":1,"type":["A"],"name":""'), d], [0, 3],
+      damaged('7 stored hoards were', 'the other 2 are listed')],
+      ['name not a string', [c, bad('"seed":1,"type":"A","name":5'), bad('"seed":1,"type":"A","name":null'),
+        bad('"seed":1,"type":"A","name":{}'), bad('"seed":1,"type":"A","name":["x"]'), b], [2, 1],
+      damaged('4 stored hoards were', 'the other 2 are listed')],
+      ['a hoard\'s id a second time', [a, a.replace('"seed"', '"x":0,"seed"'), b], [0, 1],
+        damaged('1 stored hoard was', 'the other 2 are listed')],
+      ['a hoard of the earlier format among these', [a, '{"seed":1,"type":"A","name":""}', b], [0, 1],
+        damaged('1 stored hoard was', 'the other 2 are listed')],
+      // Kept whole, shown as far as the name box goes: 50 of these are 100 UTF-16 units.
+      ['a name longer than the name box takes', [a, line({ ...sound[3], name: dragons }), b],
+        [0, { ...sound[3], name: '\u{1F409}'.repeat(50) }, 1], ''],
+      ['lines of any length', [a, padded(1001), padded(5000), b], [0, 7, 7, 1], ''],
+      ['a huge entry', [e, line(huge), f], [4, { ...huge, name: 'x'.repeat(100) }, 5], ''],
+      ['nothing sound', ['{"hoard":"z","seed":1,"type":"A","name":'], [], damaged('1 stored hoard was', 'there is no other')],
       ['blank lines and CR LF line ends, which are sound', ['', `${a}\r`, '  ', `${g}\r`, h, ''], [0, 6, 7], ''],
-      ['more than 1000 hoards', many.map(line), many.slice(3),
-        'The log keeps the newest 1000 hoards; the 3 oldest were left out.'],
-      ['more than 1000 hoards and a damaged one', [...many.slice(0, 500).map(line), '{', ...many.slice(500).map(line)],
-        many.slice(3), '1 stored hoard was damaged and left out; of the rest the log keeps the newest 1000, ' +
-        'and the 3 oldest were left out.'],
+      ['more than 1000 hoards, every one listed, and a damaged line among them',
+        [...many.slice(0, 500).map(line), '{', ...many.slice(500).map(line)], many,
+        damaged('1 stored line was', '1003 hoards are listed')],
     ];
     for (const [what, lines, keptOnes, message] of cases) {
       const kept = keptOnes.map((one) => (typeof one === 'number' ? sound[one] : one));
       // Rolled last: the hoard after the newest kept, or a fresh page's first.
       const newest = kept.at(-1);
       const pressed = newest ? evening(`${newest.type}A`, newest.seed)[1] : evening('A')[0];
-      const page = await openStored(site.url, { 'gildmere-log /': lines.join('\n') });
+      const text = [JSON.stringify({ gildmere_log: 2 }), JSON.stringify({ evening: 'e1', date: '', title: '' }), ...lines,
+        ...(newest ? [JSON.stringify({ next: nextAfter(newest) })] : [])].join('\n');
+      const page = await openStored(site.url, { [logKey()]: text });
       assert.deepEqual(await listed(page), listing(kept), what);
       assert.equal(await page.textContent('#LogMessage'), message, what);
-      // Stored again without what was left out.
-      if (message) assert.equal(await stored(page), kept.length ? storeOf(kept) : null, what);
       await press(page, 'A');
       assert.deepEqual(await readHoard(page), oracle(pressed.type, pressed.seed)[0], what);
-      const after = [...kept, pressed].slice(-1000);
+      const after = [...kept, pressed];
       assert.deepEqual(await listed(page), listing(after, after.length - 1), what);
-      assert.equal(await stored(page), storeOf(after), what);
+      // Every line stored is still there, in its order, the damaged ones too
+      // (where the next press starts moved on).
+      const now = (await storedLines(page)).split('\n');
+      let at = 0;
+      for (const one of text.split('\n').filter((one) => !one.startsWith('{"next":'))) {
+        while (at < now.length && now[at] !== one) at++;
+        assert.ok(at < now.length, `${what}: the line ${one.slice(0, 80)} went`);
+        at++;
+      }
+      const before = new Set(text.split('\n'));
+      assert.equal(now.filter((one) => !before.has(one) && !one.startsWith('{"next":')).length, 1, what);
       await page.context().close();
       assert.deepEqual(problems, [], what);
     }
@@ -1348,21 +1402,21 @@ describe('beside the window', { concurrency: false }, () => {
         message: '"c" (press 3) is not a treasure type: presses are capital letters A to Z (did you mean "C"?).',
         then: download, after: '' },
       { what: 'a damaged stored log, then a roll and a download', where: 'LogMessage', stored: 'A',
-        damaged: true, fail: () => {}, message: '1 stored hoard was damaged and left out; the other 1 kept.',
+        damaged: true, fail: () => {},
+        message: '1 stored hoard was damaged and stays stored as it was, unlisted; the other 1 is listed.',
         then: async (page) => { await roll(page); await download(page); },
-        after: '1 stored hoard was damaged and left out; the other 1 kept.' },
+        after: '1 stored hoard was damaged and stays stored as it was, unlisted; the other 1 is listed.' },
     ];
     for (const { what, where, init, stored: letters, damaged, fail, message, then, after } of cases) {
       const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
       if (init) await context.addInitScript(init);
       const page = await newTab(context);
       if (letters) {
-        const lines = evening(letters, 77)
-          .map((entry) => JSON.stringify({ seed: entry.seed, type: entry.type, name: '' }));
-        if (damaged) lines.push('{"seed":1,"type":"a"}');
-        await context.addInitScript((text) => {
-          if (!window.localStorage.getItem('gildmere-log /')) window.localStorage.setItem('gildmere-log /', text);
-        }, lines.join('\n'));
+        const entries = evening(letters, 77);
+        const text = logOf(damaged ? [...entries, '{"hoard":"x","seed":1,"type":"a","evening":"e1"}'] : entries);
+        await context.addInitScript(([key, log]) => {
+          if (!window.localStorage.getItem(key)) window.localStorage.setItem(key, log);
+        }, [logKey(), text]);
       }
       await page.goto(site.url);
       await waitUntilReady(page);
@@ -1371,8 +1425,7 @@ describe('beside the window', { concurrency: false }, () => {
       await page.waitForFunction((id) => document.getElementById(id).textContent !== '', where);
       assert.ok((await page.textContent(`#${where}`)).endsWith(expected), `${what}: ${await page.textContent(`#${where}`)}`);
       await then(page);
-      await page.waitForFunction(([id, text]) => document.getElementById(id).textContent === text, [where, after],
-        { timeout: 2000 }).catch(() => {});
+      await page.waitForFunction(([id, text]) => document.getElementById(id).textContent === text, [where, after]);
       assert.equal(await page.textContent(`#${where}`), after, what);
       await context.close();
     }

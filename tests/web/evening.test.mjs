@@ -50,18 +50,26 @@ function today(page) {
   });
 }
 
-const storedLines = (page) => page.evaluate(() => (window.localStorage.getItem('gildmere-log /') ?? '')
-  .split('\n').filter(Boolean).map((line) => JSON.parse(line)));
+const V2 = 'gildmere-log / v2';
+const OLD = 'gildmere-log /';
 
-// A tab of a new browser whose store holds `text` as the log when the page
-// first reads it.
-async function openStored(text) {
+// The log as the browser stores it, its text and its lines as objects.
+const storedText = (page) => page.evaluate((key) => window.localStorage.getItem(key), V2);
+const storedLines = async (page) => ((await storedText(page)) ?? '').split('\n').filter(Boolean)
+  .map((line) => JSON.parse(line));
+// A stored line's kind: its first key.
+const kind = (line) => Object.keys(line)[0];
+
+// A tab of a new browser whose store holds `items` (key: text) when the
+// page first reads it; `before(context)` runs first.
+async function openStored(items, before) {
   const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
-  await context.addInitScript((log) => {
+  await before?.(context);
+  await context.addInitScript((entries) => {
     if (window.localStorage.getItem('gildmere-test-stored')) return;
     window.localStorage.setItem('gildmere-test-stored', '1');
-    window.localStorage.setItem('gildmere-log /', log);
-  }, text);
+    for (const [key, value] of entries) window.localStorage.setItem(key, value);
+  }, Object.entries(items));
   const page = await newTab(context);
   await page.goto(site.url);
   await waitUntilReady(page);
@@ -71,6 +79,13 @@ async function openStored(text) {
 // A log as the page stored it before evenings: one hoard a line.
 const oldLog = (letters, names = []) => hoards(letters).map((hoard, i) =>
   JSON.stringify({ seed: hoard.seed, type: hoard.type, name: names[i] ?? '' })).join('\n');
+
+// A log in the page's own format: `lines` after its header.
+const logOf = (...lines) => [{ gildmere_log: 2 }, ...lines].map((line) =>
+  (typeof line === 'string' ? line : JSON.stringify(line))).join('\n');
+
+const rowCount = (page, count) => page.waitForFunction((n) => document.querySelectorAll('#LogList li.hoard').length === n,
+  count);
 
 const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute('aria-label'));
 
@@ -176,7 +191,7 @@ describe('evenings in the log', { concurrency: false }, () => {
       ['every hoard removed, then a reload', null, [2, 1], true],
     ];
     for (const [what, stored, remove, reload] of cases) {
-      const page = stored ? await openStored(stored) : await open(site.url);
+      const page = stored ? await openStored({ [OLD]: stored }) : await open(site.url);
       if (!stored) await roll(page, 'AH');
       for (const number of [remove].flat()) await page.click(`[aria-label="Remove hoard ${number}"]`);
       if (reload) {
@@ -192,7 +207,7 @@ describe('evenings in the log', { concurrency: false }, () => {
   });
 
   test('a log stored before evenings is kept as one evening of no known date, and goes on', async () => {
-    const page = await openStored(oldLog('AH', ['Ogre cave']));
+    const page = await openStored({ [OLD]: oldLog('AH', ['Ogre cave']) });
     assert.deepEqual(await evenings(page), [{ heading: 'Evening 1, date not known', total: A_H,
       hoards: ['Hoard 2: type H', 'Hoard 1: type A Ogre cave'] }]);
     await press(page, 'Q');
@@ -203,9 +218,18 @@ describe('evenings in the log', { concurrency: false }, () => {
     const day = await today(page);
     assert.deepEqual((await evenings(page))[0], { heading: `Evening 2, ${day.long}`,
       total: 'No hoards yet: the next roll is kept here.', hoards: [] });
-    assert.deepEqual((await storedLines(page)).filter((line) => !('seed' in line)), [
-      { evening: 0, date: '', title: '' }, { evening: 1, date: day.iso, title: '' },
-      { next: hoards('AHQA')[3].seed }]);
+    const lines = await storedLines(page);
+    assert.deepEqual(lines.filter((line) => kind(line) === 'evening').map(({ date, title }) => ({ date, title })),
+      [{ date: '', title: '' }, { date: day.iso, title: '' }]);
+    assert.deepEqual(lines.filter((line) => kind(line) === 'hoard').map(({ type, name }) => `${type} ${name}`),
+      ['A Ogre cave', 'H ', 'Q ']);
+    assert.deepEqual(lines.filter((line) => kind(line) === 'next'), [{ next: hoards('AHQA')[3].seed }]);
+    // Moved ones are "v1-" ids; the page's own are short, random and never that.
+    const ids = lines.filter((line) => kind(line) === 'hoard' || kind(line) === 'evening').map((line) => line[kind(line)]);
+    assert.equal(new Set(ids).size, ids.length, ids.join(' '));
+    assert.deepEqual(ids.map((id) => id.startsWith('v1-')), [true, true, true, false, false], ids.join(' '));
+    // The earlier key stays as it was, for a page of that version.
+    assert.equal(await page.evaluate((key) => window.localStorage.getItem(key), OLD), oldLog('AH', ['Ogre cave']));
     await page.context().close();
   });
 
@@ -322,11 +346,212 @@ describe('evenings in the log', { concurrency: false }, () => {
       await page.click('[aria-label="Remove hoard 1"]');
       assert.equal(await page.isVisible('#UndoButton'), true, what);
       await action(page);
-      await page.waitForFunction((text) => document.getElementById('LogStatus').textContent === text, status,
-        { timeout: 2000 }).catch(() => {});
+      await page.waitForFunction((text) => document.getElementById('LogStatus').textContent === text, status);
       assert.equal(await page.textContent('#LogStatus'), status, what);
       assert.equal(await page.isVisible('#UndoButton'), status !== '', what);
       await page.context().close();
     }
+  });
+});
+
+describe('the stored log', { concurrency: false }, () => {
+  const [a] = hoards('A');
+  const afterA = hoards('AH')[1].seed;
+  const hoardLine = (id, hoard, evening, name = '') => ({ hoard: id, seed: hoard.seed, type: hoard.type, name, evening });
+  const longDay = (page, iso) => page.evaluate((day) => {
+    const [y, m, d] = day.split('-').map(Number);
+    return new Date(y, m - 1, d).toLocaleDateString(undefined, { dateStyle: 'long' });
+  }, iso);
+
+  test('a line the page does not know stays in its place through a roll and a rename', async () => {
+    const unknown = '{"note":"for a later page","about":"e1"}';
+    const text = logOf({ evening: 'e1', date: '', title: '' }, hoardLine('h1', a, 'e1'), unknown, { next: afterA });
+    const page = await openStored({ [V2]: text });
+    assert.equal(await page.textContent('#LogMessage'), '');
+    await press(page, 'H');
+    assert.deepEqual(await readHoard(page), oracle('AH')[1]);
+    await page.fill('[aria-label="Name of hoard 1"]', 'Cellar');
+    const lines = (await storedText(page)).split('\n');
+    // The new hoard goes after its evening's last hoard; the line stays after A's.
+    assert.equal(lines[4], unknown, lines.join('\n'));
+    assert.deepEqual(lines.map((line) => JSON.parse(line)).filter((line) => kind(line) === 'hoard')
+      .map(({ type, name }) => `${type} ${name}`), ['A Cellar', 'H ']);
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual((await evenings(page))[0].hoards, ['Hoard 2: type H', 'Hoard 1: type A Cellar']);
+    await page.context().close();
+  });
+
+  test('a log of a newer version is shown, changes nothing and is never written', async () => {
+    const text = ['{"gildmere_log":3}', JSON.stringify({ evening: 'e1', date: '2026-03-08', title: 'Crypt', mood: 'grim' }),
+      JSON.stringify(hoardLine('h1', a, 'e1', 'Cellar')), '{"shelf":"a line kind of that version"}',
+      JSON.stringify({ next: afterA })].join('\n');
+    const page = await openStored({ [V2]: text });
+    assert.deepEqual(await evenings(page), [{ heading: `Crypt, ${await longDay(page, '2026-03-08')}`,
+      total: 'Evening total: 5625 gold in 1 hoard', hoards: ['Hoard 1: type A Cellar'] }]);
+    assert.equal(await page.textContent('#LogMessage'), 'This log was written by a newer version of Gildmere: ' +
+      'reload the page for that version; until then the log is shown and not changed.');
+    assert.equal(await page.isVisible('[aria-label="Remove hoard 1"]'), false);
+    assert.equal(await page.isVisible('#ClearLogButton'), false);
+    assert.equal(await page.isDisabled('#NewEveningButton'), true);
+    // Typing in its boxes and rolling change nothing in it.
+    await page.click('[aria-label="Name of hoard 1"]');
+    await page.keyboard.type('x');
+    await page.click('[aria-label="Title of evening 1"]');
+    await page.keyboard.type('y');
+    await press(page, 'H');
+    assert.equal((await readHoard(page)).selected, 'H');
+    assert.deepEqual((await evenings(page))[0].hoards, ['Hoard 1: type A Cellar']);
+    assert.equal(await storedText(page), text);
+    await page.reload();
+    await waitUntilReady(page);
+    assert.equal(await storedText(page), text);
+    await page.context().close();
+  });
+
+  test('a damaged evening line is kept in its place and named, and its hoards listed', async () => {
+    const damaged = '{"evening":"e1","date":"soon","title":"Crypt"}';
+    const text = logOf(damaged, hoardLine('h1', a, 'e1'), { next: afterA });
+    const notice = '1 stored evening was damaged and stays stored as it was, unlisted; 1 hoard is listed.';
+    const page = await openStored({ [V2]: text });
+    assert.equal(await page.textContent('#LogMessage'), notice);
+    assert.deepEqual(await evenings(page), [{ heading: 'Evening 1, date not known',
+      total: 'Evening total: 5625 gold in 1 hoard', hoards: ['Hoard 1: type A'] }]);
+    await press(page, 'H');
+    assert.deepEqual(await readHoard(page), oracle('AH')[1]);
+    await page.fill('[aria-label="Name of hoard 2"]', 'Gate');
+    const lines = (await storedText(page)).split('\n');
+    assert.equal(lines[1], damaged);
+    assert.equal(lines.filter((line) => line === damaged).length, 1);
+    assert.equal(await page.textContent('#LogMessage'), notice);
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual((await evenings(page))[0].hoards, ['Hoard 2: type H Gate', 'Hoard 1: type A']);
+    await page.context().close();
+  });
+
+  test('an evening with a title and no hoard stays through a reload; one with neither goes', async () => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
+    const page = await newTab(context);
+    await page.clock.setFixedTime(new Date(2026, 2, 8, 20, 30));
+    await page.goto(site.url);
+    await waitUntilReady(page);
+    await press(page, 'A');
+    await page.click('#NewEveningButton');
+    await page.keyboard.type('Crypt');
+    await page.click('#NewEveningButton');
+    await page.click('#NewEveningButton');
+    const day = await today(page);
+    assert.equal(day.iso, '2026-03-08');
+    const expected = [
+      { heading: `Evening 3, ${day.long}`, total: 'No hoards yet: the next roll is kept here.', hoards: [] },
+      { heading: `Crypt, ${day.long}`, total: 'No hoards yet: the next roll is kept here.', hoards: [] },
+      { heading: `Evening 1, ${day.long}`, total: 'Evening total: 5625 gold in 1 hoard', hoards: ['Hoard 1: type A'] },
+    ];
+    assert.deepEqual(await evenings(page), expected);
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual(await evenings(page), expected, 'after a reload');
+    assert.deepEqual((await storedLines(page)).filter((line) => kind(line) === 'evening')
+      .map(({ date, title }) => `${date} ${title}`), ['2026-03-08 ', '2026-03-08 Crypt', '2026-03-08 ']);
+    await context.close();
+  });
+
+  test('a name typed in one tab just before a roll in another that has not heard of it: both stay', async () => {
+    const first = await open(site.url);
+    await press(first, 'A');
+    // The second tab hears nothing the first stores.
+    await first.context().addInitScript(() => {
+      window.addEventListener('storage', (event) => event.stopImmediatePropagation(), true);
+    });
+    const second = await newTab(first.context());
+    await second.goto(site.url);
+    await waitUntilReady(second);
+    await first.fill('[aria-label="Name of hoard 1"]', 'Cellar');
+    await press(first, 'Q');
+    await second.evaluate(() => new Promise((done) => { setTimeout(done, 200); }));
+    assert.deepEqual((await evenings(second))[0].hoards, ['Hoard 1: type A'], 'the second tab heard');
+    await press(second, 'H');
+    // It starts where the stored log says, after the first tab's Q.
+    assert.deepEqual(await readHoard(second), oracle('AQH')[2]);
+    const expected = ['Hoard 3: type H', 'Hoard 2: type Q', 'Hoard 1: type A Cellar'];
+    assert.deepEqual((await evenings(second))[0].hoards, expected);
+    await rowCount(first, 3);
+    assert.deepEqual((await evenings(first))[0].hoards, expected);
+    assert.deepEqual((await storedLines(second)).filter((line) => kind(line) === 'hoard')
+      .map(({ type, name }) => `${type} ${name}`), ['A Cellar', 'Q ', 'H ']);
+    await first.context().close();
+  });
+
+  test('Undo after another tab cleared the log puts nothing back', async () => {
+    const first = await open(site.url);
+    await roll(first, 'AH');
+    const other = await newTab(first.context());
+    await other.goto(site.url);
+    await waitUntilReady(other);
+    await first.click('[aria-label="Remove hoard 1"]');
+    assert.equal(await first.isVisible('#UndoButton'), true);
+    other.once('dialog', (dialog) => dialog.accept());
+    await other.click('#ClearLogButton');
+    await rowCount(first, 0);
+    await first.waitForFunction(() => document.getElementById('UndoButton').hidden);
+    assert.equal(await first.textContent('#LogStatus'), '');
+    assert.deepEqual((await storedLines(first)).filter((line) => kind(line) === 'hoard'), []);
+    await first.reload();
+    await waitUntilReady(first);
+    assert.deepEqual(await evenings(first), []);
+    await first.context().close();
+  });
+
+  test('Undo puts a hoard back among its own evening\'s hoards, whatever another tab added and named', async () => {
+    const first = await open(site.url);
+    await roll(first, 'AH');
+    await first.click('#NewEveningButton');
+    await press(first, 'Q');
+    const other = await newTab(first.context());
+    await other.goto(site.url);
+    await waitUntilReady(other);
+    await press(other, 'C');
+    await other.fill('[aria-label="Name of hoard 1"]', 'Gate');
+    await first.waitForFunction(() => document.querySelector('[aria-label="Name of hoard 1"]')?.value === 'Gate' &&
+      document.querySelectorAll('#LogList li.hoard').length === 4);
+    const before = await evenings(first);
+    assert.deepEqual(before.map((evening) => evening.hoards), [['Hoard 4: type C', 'Hoard 3: type Q'],
+      ['Hoard 2: type H', 'Hoard 1: type A Gate']]);
+    const lines = await storedText(first);
+    await first.click('[aria-label="Remove hoard 2"]');
+    assert.deepEqual((await evenings(first)).map((evening) => evening.hoards), [['Hoard 3: type C', 'Hoard 2: type Q'],
+      ['Hoard 1: type A Gate']]);
+    await first.click('#UndoButton');
+    assert.deepEqual(await evenings(first), before);
+    assert.equal(await storedText(first), lines);
+    await other.waitForFunction(() => document.querySelectorAll('#LogList li.hoard').length === 4);
+    assert.deepEqual(await evenings(other), before);
+    await first.context().close();
+  });
+
+  test('a hoard a page of the earlier version adds is taken in once, and once removed stays gone', async () => {
+    const page = await openStored({ [OLD]: oldLog('A') });
+    assert.deepEqual((await evenings(page))[0].hoards, ['Hoard 1: type A']);
+    // A tab of the earlier version, still open, rolls H and stores its log as it did.
+    const [, h, a2] = hoards('AHA');
+    await page.evaluate(([key, text]) => window.localStorage.setItem(key, text),
+      [OLD, `${oldLog('AH')}\n${JSON.stringify({ next: a2.seed })}`]);
+    assert.equal(h.type, 'H');
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual((await evenings(page))[0].hoards, ['Hoard 2: type H', 'Hoard 1: type A']);
+    // That tab went on from H: so does this one.
+    await press(page, 'Q');
+    assert.deepEqual(await readHoard(page), oracle('AHQ')[2]);
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual((await evenings(page))[0].hoards, ['Hoard 3: type Q', 'Hoard 2: type H', 'Hoard 1: type A']);
+    await page.click('[aria-label="Remove hoard 2"]');
+    await page.reload();
+    await waitUntilReady(page);
+    assert.deepEqual((await evenings(page))[0].hoards, ['Hoard 2: type Q', 'Hoard 1: type A']);
+    assert.equal((await storedLines(page)).filter((line) => kind(line) === 'taken_v1').length, 1);
+    await page.context().close();
   });
 });

@@ -8,13 +8,16 @@ import { launch, press, serve, siteDir, waitUntilReady } from './support.mjs';
 const KEYS = 40;
 const PRESSES = 10;
 
-// A stored log of `count` hoards as the page keeps them: made-up seeds,
-// types A to Z in turn, every tenth one named.
-const evening = (count) => Array.from({ length: count }, (_, i) => JSON.stringify({
-  seed: (i * 2654435761) >>> 0,
-  type: String.fromCharCode(65 + (i % 26)),
-  name: i % 10 ? '' : `The room of ${i}`,
-}));
+// A stored log of `count` hoards as the page keeps them: one evening,
+// made-up seeds, types A to Z in turn, every tenth one named.
+const evening = (count) => [{ gildmere_log: 2 }, { evening: 'e1', date: '', title: '' },
+  ...Array.from({ length: count }, (_, i) => ({
+    hoard: `h${i}`,
+    seed: (i * 2654435761) >>> 0,
+    type: String.fromCharCode(65 + (i % 26)),
+    name: i % 10 ? '' : `The room of ${i}`,
+    evening: 'e1',
+  })), { next: 12345 }].map((line) => JSON.stringify(line));
 
 const browser = await launch();
 const server = await serve(siteDir);
@@ -22,7 +25,7 @@ try {
   const store = evening(1000).join('\n');
   const context = await browser.newContext({
     storageState: { cookies: [], origins: [{ origin: new URL(server.url).origin,
-      localStorage: [{ name: 'gildmere-log /', value: store }] }] },
+      localStorage: [{ name: 'gildmere-log / v2', value: store }] }] },
   });
   // A storage listener that runs before the page's own.
   await context.addInitScript(() => {
@@ -64,7 +67,7 @@ try {
     await following.waitForFunction((count) =>
       document.querySelector('input[aria-label="Name of hoard 500"]').value.length === count, KEYS);
   });
-  await phase(`${PRESSES} presses in the first, each dropping the oldest hoard`, async () => {
+  await phase(`${PRESSES} presses in the first, each adding a hoard`, async () => {
     for (let i = 0; i < PRESSES; ++i) await press(typing, 'A');
   });
 } finally {

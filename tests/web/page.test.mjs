@@ -304,8 +304,7 @@ describe('the page', { concurrency: false }, () => {
       assert.match(await page.textContent('#LinkError'), /^This link rolls nothing/);
       await action(page);
       // A fragment is read when the browser says it changed, a moment later.
-      await page.waitForFunction(() => document.getElementById('LinkError').textContent === '', null,
-        { timeout: 2000 }).catch(() => {});
+      await page.waitForFunction(() => document.getElementById('LinkError').textContent === '', null);
       assert.equal(await page.textContent('#LinkError'), '', `after ${what}`);
       assert.deepEqual(await readHoard(page), hoard, `after ${what}`);
       await page.context().close();

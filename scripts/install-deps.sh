@@ -23,7 +23,7 @@ if [[ $# -gt 1 || ! "${1:-}" =~ ^(|--release|--test|--listen)$ ]]; then
 fi
 if [[ -n "${1:-}" ]]; then
     # The downloads: the source archive, the .deb, the Windows packages, the site.
-    packages+=(git dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip emscripten)
+    packages+=(git dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip emscripten esbuild)
 fi
 if [[ "${1:-}" == --test || "${1:-}" == --listen ]]; then
     packages+=(

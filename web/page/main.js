@@ -10,7 +10,9 @@ import { createLink, sayStartFailed } from './link.js';
 import { drawListBars } from './list_bars.js';
 import { createLog } from './log.js';
 import { keepListsForPaper } from './print.js';
+import { offerShare } from './share.js';
 import { keepUpToDate } from './updates.js';
+import { offerScreenOn } from './wake_lock.js';
 
 const rollButton = document.getElementById('RollButton');
 const closeButton = document.getElementById('CloseButton');
@@ -23,6 +25,8 @@ const listBars = drawListBars();
 keepListsForPaper();
 keepUpToDate();
 listenForAccessKeys();
+offerShare();
+offerScreenOn();
 // Like the window's, the roll button takes no focus from a click: the
 // focus stays where it was, and the next Enter does not roll again.
 rollButton.addEventListener('mousedown', (event) => event.preventDefault());
@@ -114,6 +118,13 @@ function start(engine) {
   applyFragment();
 }
 
-loadEngine(sayStartFailed).then(start, () => {
+// The window paints before the engine is fetched and compiled, so that a
+// slow phone shows it at once; a hidden tab paints nothing and starts now.
+function afterFirstPaint() {
+  if (document.visibilityState === 'hidden') return Promise.resolve();
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+}
+
+afterFirstPaint().then(() => loadEngine(sayStartFailed)).then(start, () => {
   // The engine has said through sayStartFailed why it could not start.
 });

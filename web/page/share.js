@@ -2,8 +2,6 @@
 // notes), a button beside Copy link hands over the hoard on screen: its link,
 // and its text as notes take it, the worth among it. Elsewhere there is no
 // such button, and Copy link stays alone.
-const button = document.getElementById('ShareButton');
-const status = document.getElementById('LinkStatus');
 
 // The page's script answers with the hoard on screen, or leaves it empty.
 function hoardToShare() {
@@ -12,7 +10,10 @@ function hoardToShare() {
   return request.detail;
 }
 
-if (button && typeof navigator.share === 'function') {
+export function offerShare() {
+  const button = document.getElementById('ShareButton');
+  const status = document.getElementById('LinkStatus');
+  if (typeof navigator.share !== 'function') return;
   button.hidden = false;
   button.addEventListener('click', async () => {
     const { url, text } = hoardToShare();

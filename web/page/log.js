@@ -53,13 +53,14 @@ export function createLog(engine, { shown, showAgain, isLive }) {
   // One line on the damaged lines the log keeps and does not list.
   function damagedMessage(log) {
     const d = log.damaged;
-    const lines = d.header + d.next + d.taken + d.unknown;
+    const lines = d.header + d.taken + d.unknown;
     const parts = [];
     if (d.hoard) parts.push(counted(d.hoard, 'stored hoard', 'stored hoards'));
     if (d.evening) parts.push(counted(d.evening, 'stored evening', 'stored evenings'));
+    if (d.next) parts.push(counted(d.next, 'stored start of the next press', 'stored starts of the next press'));
     if (lines) parts.push(counted(lines, 'stored line', 'stored lines'));
     if (!parts.length) return '';
-    const many = d.hoard + d.evening + lines > 1;
+    const many = d.hoard + d.evening + d.next + lines > 1;
     const what = parts.join(' and ');
     const listed = log.hoards;
     const rest = d.hoard

@@ -10,6 +10,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { hoards, press } from './support.mjs';
 import { open, site, useSites } from './harness.mjs';
+import { DAY_ISO, openStored } from './log_support.mjs';
 
 useSites({ width: 800, height: 900 });
 
@@ -54,7 +55,7 @@ async function download(page, what, format) {
 describe('exports for other tools', { concurrency: false }, () => {
   test('every evening as an HTML document holds each hoard whole, and nothing a browser would run', async () => {
     const rolled = hoards('AH');
-    const page = await open(site.url);
+    const page = await openStored();
     await press(page, 'A');
     await press(page, 'H');
     await page.fill('input[aria-label="Name of hoard 2"]', '<img src=x onerror=alert(1)>');
@@ -63,7 +64,7 @@ describe('exports for other tools', { concurrency: false }, () => {
     assert.ok(text.startsWith('<!DOCTYPE html>') && text.endsWith('</html>\n'));
     const read = await readHtml(page, text);
     const evening = read.h1[0];
-    assert.match(evening, /^Evening 1, \d{4}-\d{2}-\d{2}$/);
+    assert.equal(evening, `Evening 1, ${DAY_ISO}`);
     assert.equal(read.title, evening);
     assert.deepEqual(read.h2, ['Hoard 1: type A', 'Hoard 2: type H, <img src=x onerror=alert(1)>']);
     assert.deepEqual(read.li, rolled.flatMap(listed));
@@ -81,18 +82,18 @@ describe('exports for other tools', { concurrency: false }, () => {
   });
 
   test('this evening as a Foundry VTT journal entry: a page for the evening, then one per hoard, as the HTML has it', async () => {
-    const page = await open(site.url);
+    const page = await openStored();
     await press(page, 'C');
     await page.click('#NewEveningButton');
     await page.fill('input[aria-label="Title of evening 2"]', 'The goblin warren');
     await press(page, 'A');
     await press(page, 'Q');
     const journal = await download(page, 'evening', 'Foundry VTT journal');
-    assert.match(journal.name, /^gildmere-evening-\d{4}-\d{2}-\d{2}\.json$/);
+    assert.equal(journal.name, `gildmere-evening-${DAY_ISO}.json`);
     const entry = JSON.parse(journal.text);
     const { text: document } = await download(page, 'evening', 'HTML');
     const heading = (await readHtml(page, document)).h1[0];
-    assert.match(heading, /^The goblin warren, \d{4}-\d{2}-\d{2}$/);
+    assert.equal(heading, `The goblin warren, ${DAY_ISO}`);
     assert.equal(entry.name, heading);
     assert.match(entry._id, /^[A-Za-z0-9]{16}$/);
     assert.deepEqual([entry.folder, entry.flags, entry._stats.coreVersion], [null, {}, '12.331']);

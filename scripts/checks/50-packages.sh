@@ -175,7 +175,7 @@ expected = {
                     for k, v in art],
     "coin_value": 1010, "gem_value": 2645, "art_value": 1970, "total_value": 5625,
     "seed": 0, "link": "https://gildmere.github.io/gildmere/#seed=0&presses=A",
-    "hoard": 1, "has_magic_items": False,
+    "hoard": 1, "has_magic_items": False, "coin_weight_lb": 200,
 }
 lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
 got = json.loads(lines[0]) if lines else None

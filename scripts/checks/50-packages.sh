@@ -201,7 +201,7 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.deskt
 # up for 3 seconds, then ends it with SIGTERM; the timeout ends the whole
 # group, X server included, should anything hang.
 # shellcheck disable=SC2016 # the inner script expands its own variables
-timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+timeout -k 5 90 xvfb-run -a -n 50 -s "-screen 0 1024x768x24" sh -c '
     "$2/gildmere" 2>"$1/window.err" &
     pid=$!
     shown=no

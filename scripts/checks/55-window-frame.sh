@@ -19,7 +19,7 @@ if [[ "${1:-}" != --inner ]]; then
         cmake --preset release >/dev/null || fail "configure of build/release"
         cmake --build build/release -j2 --target gildmere || fail "build of the window"
     fi
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner
+    xvfb-run -a -n 55 -s "-screen 0 1024x768x24" bash "$0" --inner
     passed
     exit 0
 fi

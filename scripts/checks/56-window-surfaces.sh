@@ -103,8 +103,8 @@ if [[ ! -x $program ]]; then
     cmake --build build/release -j2 --target gildmere || fail "build of the window"
 fi
 
-xvfb-run -a -s "-screen 0 640x480x24" bash "$0" --small-screen
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --xfwm4
+xvfb-run -a -n 56 -s "-screen 0 640x480x24" bash "$0" --small-screen
+xvfb-run -a -n 156 -s "-screen 0 1024x768x24" bash "$0" --xfwm4
 
 # ---- Wayland: weston's headless backend, drawn by pixman so that its
 # screenshooter (allowed by --debug) has pixels to read ----

@@ -22,7 +22,7 @@ if [[ "${1:-}" != --inner ]]; then
         cmake --preset release >/dev/null || fail "configure of build/release"
         cmake --build build/release -j2 --target gildmere gildmere-roll || fail "build of the window"
     fi
-    xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" --inner
+    xvfb-run -a -n 57 -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" --inner
     passed
     exit 0
 fi

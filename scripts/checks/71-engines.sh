@@ -29,6 +29,6 @@ fi
 cmake --build build/release --target gildmere-roll >/dev/null
 
 # Debian's own Python, where python3-selenium is installed.
-timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 tests/web/engines.py ||
+timeout 600 xvfb-run -a -n 71 -s "-screen 0 1280x1024x24" /usr/bin/python3 tests/web/engines.py ||
     fail "the page in WebKit or Firefox (above)"
 passed

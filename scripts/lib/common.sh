@@ -5,6 +5,9 @@
 #   fail MESSAGE...   says "NAME: FAILED: MESSAGE" on stderr and exits 1
 #   need TOOL...      fails unless every TOOL is on the PATH
 #   passed            says "NAME: passed in N s"
+# A check that starts an X server with xvfb-run gives it a display number of
+# its own (-n, its number): one the check before it used may still be
+# closing, its socket taken, when the next server starts.
 cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 1
 
 check_name=$(basename "$0" .sh)

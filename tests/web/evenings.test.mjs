@@ -68,9 +68,7 @@ describe('evenings', { concurrency: false }, () => {
 
   test('tabs share the evening: each goes on after the other\'s newest hoard and sees its evenings', async () => {
     const first = await open(site.url);
-    const second = await newTab(first.context());
-    await second.goto(site.url);
-    await waitUntilReady(second);
+    const second = await otherTab(first);
     await press(first, 'A');
     await second.waitForFunction(() => document.querySelectorAll('#LogList li.hoard').length === 1);
     await press(second, 'H');
@@ -245,9 +243,7 @@ describe('evenings', { concurrency: false }, () => {
   test('Undo after another tab cleared the log puts nothing back', async () => {
     const first = await open(site.url);
     await roll(first, 'AH');
-    const other = await newTab(first.context());
-    await other.goto(site.url);
-    await waitUntilReady(other);
+    const other = await otherTab(first);
     await first.click('[aria-label="Remove hoard 1"]');
     assert.equal(await first.isVisible('#UndoButton'), true);
     other.once('dialog', (dialog) => dialog.accept());
@@ -267,9 +263,7 @@ describe('evenings', { concurrency: false }, () => {
     await roll(first, 'AH');
     await first.click('#NewEveningButton');
     await press(first, 'Q');
-    const other = await newTab(first.context());
-    await other.goto(site.url);
-    await waitUntilReady(other);
+    const other = await otherTab(first);
     await press(other, 'C');
     await other.fill('[aria-label="Name of hoard 1"]', 'Gate');
     await first.waitForFunction(() => document.querySelector('[aria-label="Name of hoard 1"]')?.value === 'Gate' &&

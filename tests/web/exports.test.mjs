@@ -8,8 +8,8 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { parse as parseCsv } from 'csv-parse/sync';
-import { press, rollCommand, waitUntilReady } from './support.mjs';
-import { browser, newTab, open, site, useSites } from './harness.mjs';
+import { press, rollCommand } from './support.mjs';
+import { browser, open, openIn, site, useSites } from './harness.mjs';
 import { A_H, Q_AFTER_AH, evening, listed, roll, entryButton, V2, logOf, storedLines, kind, DAY_ISO, openStored,
   replayLink }
   from './log_support.mjs';
@@ -302,9 +302,7 @@ describe('exports', { concurrency: false }, () => {
     ]) {
       const context = await browser.newContext();
       await context.addInitScript(refuse);
-      const page = await newTab(context);
-      await page.goto(site.url);
-      await waitUntilReady(page);
+      const page = await openIn(context, site.url);
       await press(page, 'A');
       await page.click('#CopyExportButton');
       await page.waitForFunction(() => document.getElementById('ExportStatus').textContent !== '');

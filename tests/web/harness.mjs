@@ -47,11 +47,15 @@ export async function newTab(context) {
   return page;
 }
 
-// `url` in a tab of a new context, once Roll Treasure is ready.
-export async function open(url, options = {}) {
-  const context = await browser.newContext({ viewport, ...options });
+// `url` in a new tab of `context`, once Roll Treasure is ready.
+export async function openIn(context, url) {
   const page = await newTab(context);
   await page.goto(url);
   await waitUntilReady(page);
   return page;
+}
+
+// `url` in a tab of a new context, once Roll Treasure is ready.
+export async function open(url, options = {}) {
+  return openIn(await browser.newContext({ viewport, ...options }), url);
 }

@@ -2,8 +2,8 @@
 // record of a run of presses, the log as the page lists it and as the
 // browser stores it, and a tab opened over a stored log or on a fixed day.
 import assert from 'node:assert/strict';
-import { hoards, press, rollArguments, rollCommand, waitUntilReady } from './support.mjs';
-import { browser, newTab, site } from './harness.mjs';
+import { hoards, press, rollArguments, rollCommand } from './support.mjs';
+import { browser, openIn, site } from './harness.mjs';
 
 // Each roll of gildmere-roll's report with its draws (and with `split`, its
 // shares): the worth line, the total in gold, and the draws and shares each
@@ -170,10 +170,7 @@ export async function openStored(items = {}, { url = site.url, ...options } = {}
     window.localStorage.setItem('gildmere-test-stored', '1');
     for (const [key, value] of entries) window.localStorage.setItem(key, value);
   }, Object.entries(items));
-  const page = await newTab(context);
-  await page.goto(url);
-  await waitUntilReady(page);
-  return page;
+  return openIn(context, url);
 }
 
 // DAY as the page shows it, in the browser's own words.
@@ -183,11 +180,8 @@ export const longDay = (page, iso = DAY_ISO) => page.evaluate((day) => {
 }, iso);
 
 // A second tab of the same browser as `page`, once it is ready.
-export async function otherTab(page, url = site.url) {
-  const other = await newTab(page.context());
-  await other.goto(url);
-  await waitUntilReady(other);
-  return other;
+export function otherTab(page, url = site.url) {
+  return openIn(page.context(), url);
 }
 
 // The rows of the list, each marked, so that a later look can tell a row

@@ -11,7 +11,7 @@ import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { hoards, oracle, press, readHoard, serve, siteDir, waitUntilReady } from './support.mjs';
-import { browser, newTab, open, problems, site, useSites } from './harness.mjs';
+import { browser, open, openIn, problems, site, useSites } from './harness.mjs';
 import { A_H, evening, listing, listed, evenings, roll, rowCount, V2, OLD, nextAfter, logText, logOf, storeOf,
   oldLog, storedText, storedLines, stored, kind, storedHoards, DAY_ISO, openStored, longDay, otherTab, markRows,
   keptRows, follow, focused }
@@ -78,9 +78,7 @@ describe('the stored log', { concurrency: false }, () => {
     const entries = evening('AHQ');
     const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
     try {
-      const page = await newTab(context);
-      await page.goto(own.url);
-      await waitUntilReady(page);
+      const page = await openIn(context, own.url);
       await roll(page, 'AH');
       await page.evaluate(() => navigator.serviceWorker.ready);
       await own.close();
@@ -109,9 +107,7 @@ describe('the stored log', { concurrency: false }, () => {
     try {
       const tabs = {};
       for (const path of ['a', 'b']) {
-        tabs[path] = await newTab(context);
-        await tabs[path].goto(`${server.url}${path}/`);
-        await waitUntilReady(tabs[path]);
+        tabs[path] = await openIn(context, `${server.url}${path}/`);
       }
       await press(tabs.a, 'A');
       await press(tabs.b, 'H');
@@ -125,9 +121,7 @@ describe('the stored log', { concurrency: false }, () => {
         assert.equal(await stored(tabs[path]), storeOf(entries), `/${path}/`);
       }
       // "/a/index.html" is the page of "/a/", with its log.
-      const index = await newTab(context);
-      await index.goto(`${server.url}a/index.html`);
-      await waitUntilReady(index);
+      const index = await openIn(context, `${server.url}a/index.html`);
       assert.deepEqual(await listed(index), listing(a));
       await press(index, 'Q');
       a.push(evening('AQ')[1]); // a page just opened goes on with its log
@@ -173,9 +167,7 @@ describe('the stored log', { concurrency: false }, () => {
     const page = await open(site.url);
     for (const letter of 'AHQ') await press(page, letter);
     const entries = evening('AHQ');
-    const other = await newTab(page.context());
-    await other.goto(site.url);
-    await waitUntilReady(other);
+    const other = await otherTab(page);
     await markRows(other);
     const box = 'input[aria-label="Name of hoard 2"]';
     await other.click(box);
@@ -222,9 +214,7 @@ describe('the stored log', { concurrency: false }, () => {
     const notice = '1 stored line was damaged and stays stored as it was, unlisted; 2 hoards are listed.';
     const page = await openStored({ [V2]: logOf([a, '{', b]) });
     assert.equal(await page.textContent('#LogMessage'), notice);
-    const other = await newTab(page.context());
-    await other.goto(site.url);
-    await waitUntilReady(other);
+    const other = await otherTab(page);
     await press(other, 'H');
     await other.fill('input[aria-label="Name of hoard 1"]', 'Cellar');
     await page.waitForFunction(() => document.querySelector('input[aria-label="Name of hoard 1"]').value === 'Cellar');
@@ -394,9 +384,7 @@ describe('the stored log', { concurrency: false }, () => {
     await first.context().addInitScript(() => {
       window.addEventListener('storage', (event) => event.stopImmediatePropagation(), true);
     });
-    const second = await newTab(first.context());
-    await second.goto(site.url);
-    await waitUntilReady(second);
+    const second = await otherTab(first);
     await first.fill('[aria-label="Name of hoard 1"]', 'Cellar');
     await press(first, 'Q');
     await second.evaluate(() => new Promise((done) => { setTimeout(done, 200); }));
@@ -532,9 +520,7 @@ describe('the stored log', { concurrency: false }, () => {
     for (const { what, init, fill, atStart, after } of cases) {
       const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
       if (init) await context.addInitScript(init);
-      const page = await newTab(context);
-      await page.goto(site.url);
-      await waitUntilReady(page);
+      const page = await openIn(context, site.url);
       if (fill) await page.evaluate(fill);
       assert.equal(await page.textContent('#LogMessage'), atStart, what);
       await press(page, 'A');

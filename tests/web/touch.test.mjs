@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { oracle, readHoard, serveNginx, siteDir, waitUntilReady } from './support.mjs';
-import { browser, newTab, site, testSite, useSites } from './harness.mjs';
+import { browser, openIn, site, testSite, useSites } from './harness.mjs';
 
 const sizes = [[320, 568], [360, 780], [412, 915], [780, 360], [768, 1024], [1024, 768]];
 
@@ -23,10 +23,7 @@ useSites(undefined, serveNginx);
 async function openTouch(url, [width, height], init) {
   const context = await browser.newContext({ viewport: { width, height }, isMobile: true, hasTouch: true });
   if (init) await context.addInitScript(init);
-  const page = await newTab(context);
-  await page.goto(url);
-  await waitUntilReady(page);
-  return page;
+  return openIn(context, url);
 }
 
 // Taps the middle of what `selector` finds, brought into view first.

@@ -12,7 +12,7 @@ import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync,
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { oracle, press, readHoard, repo, serve, siteDir, waitUntilReady } from './support.mjs';
-import { browser, newTab, open, useSites } from './harness.mjs';
+import { browser, open, openIn, useSites } from './harness.mjs';
 
 useSites({ width: 800, height: 700 });
 
@@ -124,9 +124,7 @@ describe('updates', { concurrency: false }, () => {
     const server = await serve(v1);
     const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
     try {
-      const page = await newTab(context);
-      await page.goto(server.url);
-      await waitUntilReady(page);
+      const page = await openIn(context, server.url);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await press(page, 'H');
       await press(page, 'Q');
@@ -176,9 +174,7 @@ describe('updates', { concurrency: false }, () => {
 
       // v3 while two tabs are open: both say so; once they are closed, the
       // next tab opens on v3.
-      const other = await newTab(context);
-      await other.goto(server.url);
-      await waitUntilReady(other);
+      const other = await openIn(context, server.url);
       server.deploy(v3);
       await other.evaluate(async () => (await navigator.serviceWorker.ready).update());
       for (const tab of [page, other]) {
@@ -187,9 +183,7 @@ describe('updates', { concurrency: false }, () => {
       }
       await page.close();
       await other.close();
-      const reopened = await newTab(context);
-      await reopened.goto(server.url);
-      await waitUntilReady(reopened);
+      const reopened = await openIn(context, server.url);
       assert.ok(await reopened.evaluate(() => document.head.innerHTML.includes('build v3')), 'v2 in a new tab');
       assert.deepEqual(await cachedFiles(reopened), [digestsOf(v3)]);
       // The log kept H and Q: the new version goes on after them.
@@ -212,9 +206,7 @@ describe('updates', { concurrency: false }, () => {
     try {
       const tabs = {};
       for (const path of ['a', 'b']) {
-        tabs[path] = await newTab(context);
-        await tabs[path].goto(`${server.url}${path}/`);
-        await waitUntilReady(tabs[path]);
+        tabs[path] = await openIn(context, `${server.url}${path}/`);
         await tabs[path].evaluate(async () => {
           const worker = (await navigator.serviceWorker.ready).active;
           while (worker.state !== 'activated') await new Promise((done) => setTimeout(done, 50));

@@ -88,13 +88,14 @@ export function createExports(engine, log, splitCount, link, isLive) {
   document.getElementById('CopyExportButton').addEventListener('click', copyExport);
   document.getElementById('DownloadExportButton').addEventListener('click', downloadExport);
 
-  // Share (share.js) asks for the hoard on screen: its link, and its text as
-  // the Markdown export writes it for notes.
-  document.addEventListener('gildmere-share', (event) => {
+  // What Share hands over of the hoard on screen: its link, and its text as
+  // the Markdown export writes it for notes; null where none is shown.
+  function hoardToShare() {
     const records = isLive() ? log.recordsOfShown() : [];
-    if (!records.length) return;
+    if (!records.length) return null;
     const notes = exportFormat.querySelector('option[data-extension="md"]');
-    event.detail.url = link.url();
-    event.detail.text = exportOf(records, Number(notes.value));
-  });
+    return { url: link.url(), text: exportOf(records, Number(notes.value)) };
+  }
+
+  return { hoardToShare };
 }

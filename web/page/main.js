@@ -25,7 +25,6 @@ const listBars = drawListBars();
 keepListsForPaper();
 keepUpToDate();
 listenForAccessKeys();
-offerShare();
 offerScreenOn();
 // Like the window's, the roll button takes no focus from a click: the
 // focus stays where it was, and the next Enter does not roll again.
@@ -92,7 +91,7 @@ function start(engine) {
   }
 
   log = createLog(engine, { shown: view.shown, showAgain: replay, isLive });
-  createExports(engine, log, splitCount, link, isLive);
+  offerShare(createExports(engine, log, splitCount, link, isLive).hoardToShare);
 
   // A kept log goes on where its newest press left off, whatever the window
   // showed since: a reload, a hoard shown again or a link brings no hoard

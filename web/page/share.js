@@ -2,22 +2,17 @@
 // notes), a button beside Copy link hands over the hoard on screen: its link,
 // and its text as notes take it, the worth among it. Elsewhere there is no
 // such button, and Copy link stays alone.
+const button = document.getElementById('ShareButton');
+const status = document.getElementById('LinkStatus');
 
-// The page's script answers with the hoard on screen, or leaves it empty.
-function hoardToShare() {
-  const request = new CustomEvent('gildmere-share', { detail: {} });
-  document.dispatchEvent(request);
-  return request.detail;
-}
-
-export function offerShare() {
-  const button = document.getElementById('ShareButton');
-  const status = document.getElementById('LinkStatus');
+// `hoardToShare()` gives the hoard on screen as { url, text }, or null.
+export function offerShare(hoardToShare) {
   if (typeof navigator.share !== 'function') return;
   button.hidden = false;
   button.addEventListener('click', async () => {
-    const { url, text } = hoardToShare();
-    if (!url) return;
+    const hoard = hoardToShare();
+    if (!hoard) return;
+    const { url, text } = hoard;
     status.textContent = '';
     try {
       await navigator.share({ title: document.title, text, url });

@@ -2,12 +2,12 @@
 // does not dim. Off until asked for, and remembered in this browser. The
 // browser lets the lock go whenever the page is out of view, so it is taken
 // again each time the page comes back.
+const toggle = document.getElementById('WakeLockSwitch');
+const status = document.getElementById('WakeLockStatus');
+const closedNotice = document.getElementById('ClosedNotice');
 const KEY = 'gildmere-screen-on ' + window.location.pathname;
 
 let lock = null;
-let toggle = null;
-let status = null;
-let closedNotice = null;
 
 function remembered() {
   try {
@@ -44,9 +44,6 @@ function letGo() {
 
 export function offerScreenOn() {
   if (!('wakeLock' in navigator)) return;
-  toggle = document.getElementById('WakeLockSwitch');
-  status = document.getElementById('WakeLockStatus');
-  closedNotice = document.getElementById('ClosedNotice');
   document.getElementById('ScreenArea').hidden = false;
   toggle.checked = remembered();
   toggle.addEventListener('change', () => {

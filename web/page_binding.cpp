@@ -415,7 +415,7 @@ GILDMERE_EXPORT const char* gildmere_link_fragment(std::uint32_t seed, int press
     auto& r = run();
     r.linkFragment =
         gildmere::ReplayFragment({seed, std::string(gildmere::web::writtenText(pressesBytes)),
-                                  gildmere::web::sharesOrNone(shares)});
+                                  gildmere::web::sharesOrNone(shares), gildmere::kAsRolled});
     return r.linkFragment.c_str();
 }
 

@@ -593,7 +593,7 @@ void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
         break;
     case Format::FoundryJournal: {
         std::string html;
-        AppendHtmlHoard(html, record, rolled, m_site, shares, m_pay);
+        AppendHtmlHoardBody(html, record, rolled, m_site, shares, m_pay);
         m_journal.addPage(HoardHeading(record), html, m_places++);
         break;
     }
@@ -644,7 +644,6 @@ void HoardExport::endEvening()
         break;
     case Format::FoundryJournal: {
         std::string html;
-        AppendHtmlEveningHeading(html, m_eveningHeading);
         AppendHtmlEveningTotal(html, *m_evening);
         m_journal.addPage(m_eveningHeading, html, m_eveningPlace);
         break;

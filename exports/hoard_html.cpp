@@ -97,10 +97,16 @@ void AppendHtmlText(std::string& out, std::string_view text)
 void AppendHtmlHoard(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
                      std::string_view site, const HoardSplit* split, PayIn pay)
 {
-    const Hoard& hoard = rolled.hoard;
-    const HoardWorth worth = WorthOf(rolled);
     appendElement(out, "h2", HoardHeading(record));
     out += '\n';
+    AppendHtmlHoardBody(out, record, rolled, site, split, pay);
+}
+
+void AppendHtmlHoardBody(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
+                         std::string_view site, const HoardSplit* split, PayIn pay)
+{
+    const Hoard& hoard = rolled.hoard;
+    const HoardWorth worth = WorthOf(rolled);
 
     if (CoinCount(hoard) > 0) {
         out += "<table><tbody>\n";

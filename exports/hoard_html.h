@@ -25,6 +25,12 @@ void AppendHtmlHoard(std::string& out, const HoardRecord& record, const RolledHo
                      std::string_view site, const HoardSplit* split = nullptr,
                      PayIn pay = kAsRolled);
 
+// The same hoard without its heading, under a title of its own: a journal
+// page's.
+void AppendHtmlHoardBody(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
+                         std::string_view site, const HoardSplit* split = nullptr,
+                         PayIn pay = kAsRolled);
+
 // An evening's level-1 heading (EveningHeading), and its total after its
 // hoards.
 void AppendHtmlEveningHeading(std::string& out, std::string_view heading);

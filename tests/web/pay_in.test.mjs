@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { hoards, oracle, press, readHoard, rollArguments, rollCommand } from './support.mjs';
 import { open, site, useSites } from './harness.mjs';
 import { shownText } from './log_support.mjs';
+import { copied } from './export_support.mjs';
 
 useSites({ width: 800, height: 900 });
 
@@ -53,6 +54,24 @@ describe('pay in', { concurrency: false }, () => {
     await page.selectOption('#PayIn', '0');
     assert.equal(await shownText(page, 'PaidCoins'), null);
     assert.equal(await page.getAttribute('#HoardLink', 'href'), `#seed=${last.seed}&presses=Z&split=3`);
+    await page.context().close();
+  });
+
+  test('every export of the page pays as gildmere-roll --pay-in writes it', async () => {
+    const letters = 'AHZ';
+    const page = await open(site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    for (const letter of letters) await press(page, letter);
+    await page.selectOption('#SplitCount', '2');
+    await page.selectOption('#PayIn', kinds['copper,platinum']);
+    // gildmere-roll's, byte for byte, but for the links, which lead to this page.
+    const cli = (flag) => rollCommand(['--pay-in', 'copper,platinum', '--split', '2', flag, letters])
+      .replaceAll('https://gildmere.github.io/gildmere/', site.url);
+    for (const [format, flag] of [['CSV', '--csv'], ['JSON Lines', '--json']]) {
+      assert.equal(await copied(page, 'log', format), cli(flag), format);
+    }
+    const markdown = await copied(page, 'hoard', 'Markdown');
+    assert.equal(markdown, cli('--markdown').slice(cli('--markdown').lastIndexOf('## Hoard 3')));
+    assert.match(markdown, /\n\nPaid in copper and platinum: [^\n]+ platinum \([0-9.]+ lb\)\n\n/);
     await page.context().close();
   });
 

@@ -53,6 +53,9 @@ constexpr NumberOption kSplitOption{
     ": coins evenly, the\nrest named; gems and art objects by a fixed rule"};
 constexpr NumberOption kNumberOptions[] = {kSeedOption, kCountOption, kSplitOption};
 
+// The one option whose value is words.
+constexpr std::string_view kPayInOption = "--pay-in";
+
 struct ModeOption {
     std::string_view name;
     OutputMode mode;
@@ -161,6 +164,7 @@ std::string unknownOption(std::string_view option)
     std::vector<std::string_view> names;
     for (const NumberOption& number : kNumberOptions)
         names.push_back(number.name);
+    names.push_back(kPayInOption);
     for (const ModeOption& mode : kModeOptions)
         names.push_back(mode.name);
     for (const FlagOption& flag : kFlagOptions)
@@ -204,6 +208,11 @@ std::string usageMessage(const CLI::ParseError& error, const CLI::App& app)
             if (what.starts_with(name))
                 return name + " needs a value: " + expectedNumber(number);
         }
+        const std::string payIn(kPayInOption);
+        if (app.get_option(payIn)->count() > 1)
+            return payIn + " is given more than once; give it once";
+        if (what.starts_with(payIn))
+            return payIn + " needs a value: fewest, or coin kinds joined by commas";
         std::vector<std::string_view> flags = modeNames();
         for (const FlagOption& flag : kFlagOptions)
             flags.push_back(flag.name);
@@ -233,6 +242,7 @@ ParsedCommandLine answered(std::ostream& out, std::ostream& err, const std::stri
 // What the command line gave, as CLI11 placed it.
 struct GivenOptions {
     std::array<std::string, std::size(kNumberOptions)> numbers;
+    std::string payIn;
     std::array<bool, std::size(kModeOptions)> modes{};
     bool byType = false;
     bool listTypes = false;
@@ -255,6 +265,12 @@ void describeOptions(CLI::App& app, GivenOptions& given)
                            std::string(option.helpAfter))
             ->type_name(option.word.empty() ? "N" : "N|" + std::string(option.word));
     }
+    app.add_option(std::string(kPayInOption), given.payIn,
+                   "Pay each hoard's coins, and each share's, in these kinds:\n"
+                   "copper, silver, gold and platinum joined by commas, or\n"
+                   "'fewest' for the fewest coins; the worth stays the same\n"
+                   "(default: as rolled)")
+        ->type_name("KINDS");
     for (std::size_t i = 0; i < std::size(kModeOptions); ++i) {
         const ModeOption& option = kModeOptions[i];
         app.add_flag(std::string(option.name), given.modes[i], std::string(option.help))
@@ -273,11 +289,13 @@ void describeOptions(CLI::App& app, GivenOptions& given)
     app.footer("Without " + listed(modeNames(), " or ") +
                "\n"
                "each roll is printed as text; these exclude each other. --split goes with\n"
-               "all of them but --stats, and --by-type only with --stats. --seed random\n"
-               "shows its seed first in the text and the trace, in the summary's first\n"
-               "line, and as each hoard's seed in the JSON, the CSV and every link. Every\n"
-               "hoard carries its worth in gold, what its coins weigh (10 coins to the\n"
-               "pound) and a link that rolls it again on the Gildmere page.\n"
+               "all of them but --stats, --pay-in with all of them, and --by-type only\n"
+               "with --stats. --seed random shows its seed first in the text and the\n"
+               "trace, in the summary's first line, and as each hoard's seed in the JSON,\n"
+               "the CSV and every link. Every hoard carries its worth in gold, what its\n"
+               "coins weigh (10 coins to the pound) and a link that rolls it again on the\n"
+               "Gildmere page. What the kinds of --pay-in cannot make stays in the largest\n"
+               "smaller kind that makes it, and is named so.\n"
                "Exit status: 0 done, 1 a roll, the output or --seed random failed, 2 bad\n"
                "command line.\n\n"
                "Examples:\n"
@@ -286,6 +304,8 @@ void describeOptions(CLI::App& app, GivenOptions& given)
                "  gildmere-roll --seed random A    a hoard of type A from a fresh seed\n"
                "  gildmere-roll --seed 7 --json H  a hoard of type H as JSON\n"
                "  gildmere-roll --split 4 H        a hoard of type H shared among four\n"
+               "  gildmere-roll --pay-in gold,silver --split 3 A\n"
+               "                                   shared among three in gold and silver\n"
                "  gildmere-roll --foundry AHZ > hoards.json\n"
                "                                   three hoards for a Foundry VTT journal\n"
                "  gildmere-roll --types            what each type holds\n"
@@ -300,6 +320,9 @@ RollOptions listingOptions(const CLI::App& app, const GivenOptions& given)
         if (app.count(std::string(option.name)) > 0)
             fail("--types cannot be used with " + std::string(option.name) +
                  "; it takes no other option");
+    if (app.count(std::string(kPayInOption)) > 0)
+        fail("--types cannot be used with " + std::string(kPayInOption) +
+             "; it takes no other option");
     for (std::size_t i = 0; i < std::size(kModeOptions); ++i)
         if (given.modes[i])
             fail("--types cannot be used with " + std::string(kModeOptions[i].name) +
@@ -348,6 +371,12 @@ RollOptions optionsFrom(const CLI::App& app, const GivenOptions& given,
         options.split = static_cast<int>(number(kSplitOption, 2));
         if (options.mode == OutputMode::Stats)
             fail("--split cannot be used with --stats; it goes with every other output");
+    }
+    if (app.count(std::string(kPayInOption)) > 0) {
+        const PayInReading reading = ReadPayIn(given.payIn, layout::quotedArgument);
+        if (!reading.pay)
+            fail(std::string(kPayInOption) + ": " + reading.error);
+        options.pay = *reading.pay;
     }
     options.byType = given.byType;
     if (options.byType && options.mode != OutputMode::Stats)

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "roll/rolled_hoard.h"
+
 namespace gildmere::cli {
 
 enum class OutputMode { Text, Json, Stats, Trace, Markdown, Csv, Html, Foundry };
@@ -22,6 +24,7 @@ struct RollOptions {
     std::uint64_t count = 1;
     OutputMode mode = OutputMode::Text;
     int split = 0;          // share each hoard out among this many, or 0
+    PayIn pay;              // --pay-in: the coins each hoard and share are paid in
     std::string sequence;   // the letters of every TYPES argument, in order
     bool byType = false;    // --stats: one summary per letter
     bool listTypes = false; // --types: list the table and roll nothing

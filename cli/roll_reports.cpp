@@ -63,7 +63,7 @@ private:
 class TextReport : public CollectingReport {
 public:
     TextReport(std::ostream& out, const RollOptions& options)
-        : m_out(out), m_split(options.split), m_randomSeed(options.randomSeed)
+        : m_out(out), m_split(options.split), m_pay(options.pay), m_randomSeed(options.randomSeed)
     {
     }
 
@@ -114,9 +114,11 @@ protected:
                 m_out << "    " << m_text.artLine(artObject) << '\n';
         }
         m_out << "  " << WorthLine(worth) << '\n';
+        if (!m_pay.asRolled())
+            m_out << "  " << PaidLine(hoard, m_pay) << '\n';
         if (m_split > 0) {
             std::string split;
-            AppendSplitText(split, SplitHoard(rolled(), m_split), "  ");
+            AppendSplitText(split, SplitHoard(rolled(), m_split, m_pay), "  ");
             m_out << split;
         }
     }
@@ -127,6 +129,7 @@ protected:
 
 private:
     int m_split;
+    PayIn m_pay;
     bool m_randomSeed;
     HoardText m_text;
 };
@@ -175,8 +178,8 @@ private:
 // itself behind.
 class ExportReport : public CollectingReport {
 public:
-    ExportReport(HoardExport::Format format, std::ostream& out, int split)
-        : m_export(format, kSiteAddress, split), m_out(out)
+    ExportReport(HoardExport::Format format, std::ostream& out, const RollOptions& options)
+        : m_export(format, kSiteAddress, options.split, options.pay), m_out(out)
     {
     }
 
@@ -228,12 +231,21 @@ struct Summary {
     std::uint64_t magic = 0;
     Spread copper, silver, gold, platinum, gemCount, artCount;
     Spread coinCount; // shown as what the coins weigh
+    // The coins as paid, where asked for: each kind, and their count.
+    std::array<Spread, std::size(kCoinKinds)> paid;
+    Spread paidCount;
     // In copper pieces, so every sum stays whole.
     Spread coinValue, gemValue, artValue, hoardValue;
 
     // `gems` and `art` are the worth of the hoard's gems and art objects in gold.
-    void add(const Hoard& hoard, std::int64_t gems, std::int64_t art)
+    void add(const Hoard& hoard, std::int64_t gems, std::int64_t art, PayIn pay)
     {
+        if (!pay.asRolled()) {
+            const CoinCounts coins = PaidCoins(hoard, pay);
+            for (std::size_t kind = 0; kind < coins.size(); ++kind)
+                paid[kind].add(coins[kind]);
+            paidCount.add(CoinCountOf(coins));
+        }
         ++rolls;
         copper.add(hoard.Copper);
         silver.add(hoard.Silver);
@@ -264,11 +276,19 @@ enum class Unit {
     Pounds, // kept as a count of coins, shown as what they weigh
 };
 
-// One figure of a summary: its label and where it is kept.
+// One figure of a summary: its label and where it is kept, as a member or
+// as a member's element.
 struct Figure {
     std::string_view label;
     Spread Summary::*spread;
     Unit unit = Unit::Count;
+    std::size_t kind = 0;
+    std::array<Spread, std::size(kCoinKinds)> Summary::*kinds = nullptr;
+
+    const Spread& of(const Summary& summary) const
+    {
+        return kinds ? (summary.*kinds)[kind] : summary.*spread;
+    }
 };
 constexpr Figure kCountFigures[] = {
     {"Copper", &Summary::copper},
@@ -278,6 +298,13 @@ constexpr Figure kCountFigures[] = {
     {"Gems", &Summary::gemCount},
     {"Art objects", &Summary::artCount},
     {"Coins in lb", &Summary::coinCount, Unit::Pounds},
+};
+constexpr Figure kPaidFigures[] = {
+    {"Paid copper", nullptr, Unit::Count, 0, &Summary::paid},
+    {"Paid silver", nullptr, Unit::Count, 1, &Summary::paid},
+    {"Paid gold", nullptr, Unit::Count, 2, &Summary::paid},
+    {"Paid platinum", nullptr, Unit::Count, 3, &Summary::paid},
+    {"Paid in lb", &Summary::paidCount, Unit::Pounds},
 };
 constexpr Figure kValueFigures[] = {
     {"Coins", &Summary::coinValue, Unit::Gold},
@@ -291,7 +318,7 @@ constexpr Figure kValueFigures[] = {
 // written, weights in pounds as they are.
 std::array<std::string, 3> spreadTexts(const Summary& summary, const Figure& figure)
 {
-    const Spread& spread = summary.*figure.spread;
+    const Spread& spread = figure.of(summary);
     char buffer[32];
     const double mean = static_cast<double>(spread.sum) / static_cast<double>(summary.rolls);
     switch (figure.unit) {
@@ -324,7 +351,10 @@ public:
     }
     void appendGem(const Gem& gem) override { m_gems += gem.Value; }
     void appendArtObject(const ArtObject& artObject) override { m_art += artObject.Value; }
-    void showHoard(const Hoard& hoard) override { m_current->add(hoard, m_gems, m_art); }
+    void showHoard(const Hoard& hoard) override
+    {
+        m_current->add(hoard, m_gems, m_art, m_options.pay);
+    }
 
     void beginRoll(std::uint64_t, char letter, std::uint32_t) override
     {
@@ -341,6 +371,9 @@ public:
             writeSummary(m_summaries[0]);
         m_out << "\nCoins count 1 platinum as 5 gold, 10 silver as 1 gold and 100 copper as 1 "
                  "gold,\nand weigh 1 lb for every 10.\n";
+        if (!m_options.pay.asRolled())
+            m_out << "The paid rows pay each hoard's coins in " << PayInText(m_options.pay)
+                  << ".\n";
     }
 
 private:
@@ -370,6 +403,9 @@ private:
         writeColumns("Per hoard");
         for (const Figure& figure : kCountFigures)
             writeSpreadRow(figure.label, spreadTexts(summary, figure));
+        if (!m_options.pay.asRolled())
+            for (const Figure& figure : kPaidFigures)
+                writeSpreadRow(figure.label, spreadTexts(summary, figure));
         char buffer[32];
         writeLabel(m_out, "", "Magic items", kLabelWidth);
         m_out << fixed2(summary.percentWithMagic(), buffer) << "% of hoards ("
@@ -438,6 +474,9 @@ private:
         m_out << "\nPer hoard\n";
         for (const Figure& figure : kCountFigures)
             spreadRows(figure);
+        if (!m_options.pay.asRolled())
+            for (const Figure& figure : kPaidFigures)
+                spreadRows(figure);
         row("Magic items %", [](char, const Summary& summary) {
             char buffer[32];
             return std::string(fixed2(summary.percentWithMagic(), buffer));
@@ -466,16 +505,15 @@ std::unique_ptr<RollReport> makeReport(const RollOptions& options, TreasureRolle
 {
     switch (options.mode) {
     case OutputMode::Json:
-        return std::make_unique<ExportReport>(HoardExport::Format::JsonLines, out, options.split);
+        return std::make_unique<ExportReport>(HoardExport::Format::JsonLines, out, options);
     case OutputMode::Markdown:
-        return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out, options.split);
+        return std::make_unique<ExportReport>(HoardExport::Format::Markdown, out, options);
     case OutputMode::Csv:
-        return std::make_unique<ExportReport>(HoardExport::Format::Csv, out, options.split);
+        return std::make_unique<ExportReport>(HoardExport::Format::Csv, out, options);
     case OutputMode::Html:
-        return std::make_unique<ExportReport>(HoardExport::Format::Html, out, options.split);
+        return std::make_unique<ExportReport>(HoardExport::Format::Html, out, options);
     case OutputMode::Foundry:
-        return std::make_unique<ExportReport>(HoardExport::Format::FoundryJournal, out,
-                                              options.split);
+        return std::make_unique<ExportReport>(HoardExport::Format::FoundryJournal, out, options);
     case OutputMode::Stats:
         return std::make_unique<StatsReport>(options, out);
     case OutputMode::Trace:

@@ -111,11 +111,12 @@ void FoundryJournal::addPage(std::string_view name, std::string_view html, std::
     w.member("_id", FoundryId(page));
     w.member("name", name);
     w.member("type", "text");
-    // The content's own heading names the hoard; the page's title would say it twice.
+    // The title names the page, shown and listed once in the journal's
+    // contents, which would list a heading of the content's own again.
     w.key("title");
     json.StartObject();
     w.key("show");
-    json.Bool(false);
+    json.Bool(true);
     w.key("level");
     json.Int(1);
     json.EndObject();

@@ -7,13 +7,20 @@
 
 namespace gildmere {
 
-// The Foundry VTT core version whose journal data the entry is written as;
-// versions 12 to 14 read it.
-inline constexpr std::string_view kFoundryCoreVersion = "12.331";
+// The Foundry VTT core version whose journal data the entry is written as.
+// Foundry refuses a document from a core version newer than its own and
+// migrates one from an older, so this is the oldest whose JournalEntry and
+// JournalEntryPage, as Foundry's published type definitions give them, hold
+// every field written here: 12's do, with `_stats` on every page, which the
+// pages of 10.291 lack (no definitions of 11 were to be found). "12.0" is
+// older than every build of 12, so that none refuses it; 13 and 14 hold the
+// same fields and more.
+inline constexpr std::string_view kFoundryCoreVersion = "12.0";
 
 // One Foundry VTT journal entry as a JSON document, which "Import Data" on
-// an entry's context menu reads in place of that entry: its name, one text
-// page of HTML (format 1) per part, and the fields a journal entry has
+// an entry's context menu reads in place of that entry, pages and all: its
+// name, one text page of HTML (format 1) per part, titled and its title
+// shown, so that the journal's contents list it once, and the fields a journal entry has
 // (`_id`, `folder`, `sort`, `ownership`, `flags`, `_stats`). Each `_id` is
 // 16 letters and digits taken from what the page or the entry holds, so the
 // same hoards give the same ids. Written part by part: text() holds what is

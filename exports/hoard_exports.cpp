@@ -133,9 +133,10 @@ std::string PlainName(std::string_view name)
     return text;
 }
 
-std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares)
+std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares,
+                       PayIn pay)
 {
-    return std::string(site) + ReplayFragment({seed, std::string(1, letter), shares});
+    return std::string(site) + ReplayFragment({seed, std::string(1, letter), shares, pay});
 }
 
 std::string HoardHeading(const HoardRecord& record)
@@ -230,7 +231,7 @@ std::string ExportTitle(const std::optional<std::string>& heading, std::uint32_t
 }
 
 void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
-                    std::string_view site, const HoardSplit* split)
+                    std::string_view site, const HoardSplit* split, PayIn pay)
 {
     const Hoard& hoard = rolled.hoard;
     const HoardWorth worth = WorthOf(rolled);
@@ -271,8 +272,10 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
     }
     out.append("**").append(WorthLine(worth)).append("**\n\n");
     out.append(CoinWeightLine(hoard)).append("\n\n");
+    if (!pay.asRolled())
+        out.append(PaidLine(hoard, pay)).append("\n\n");
     out.append("[Roll this hoard again](")
-        .append(ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0))
+        .append(ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0, pay))
         .append(")\n\n");
     if (!split)
         return;
@@ -296,10 +299,10 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
 }
 
 void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
-                   std::string_view site, const HoardSplit* split)
+                   std::string_view site, const HoardSplit* split, PayIn pay)
 {
     const std::string link =
-        ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0);
+        ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0, pay);
     const Hoard& hoard = rolled.hoard;
     std::string count, value, copper;
     // The worth in gold, and again in whole copper pieces.
@@ -332,6 +335,18 @@ void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoar
     }
     if (hoard.HasMagicItems)
         appendCsvRow(out, record, link, "magic items", hoard.MagicItems, "", "", "", "");
+    if (!pay.asRolled()) {
+        const CoinCounts paid = PaidCoins(hoard, pay);
+        for (std::size_t kind = 0; kind < paid.size(); ++kind) {
+            if (paid[kind] == 0)
+                continue;
+            count.clear();
+            AppendNumber(count, paid[kind]);
+            worth(paid[kind] * kCoinKinds[kind].copperEach);
+            appendCsvRow(out, record, link, "paid", kCoinKinds[kind].name, count, value,
+                         PaidLine(hoard, pay), copper, PoundsText(paid[kind]));
+        }
+    }
     if (!split)
         return;
     for (std::size_t i = 0; i < split->shares.size(); ++i) {
@@ -379,14 +394,37 @@ struct JsonLines::Writer {
         else
             json.Double(static_cast<double>(copper) / 100.0);
     }
+    void coinCounts(const CoinCounts& counts)
+    {
+        for (std::size_t kind = 0; kind < counts.size(); ++kind) {
+            key(kCoinWords[kind]);
+            json.Int64(counts[kind]);
+        }
+    }
     void coins(std::string_view name, const CoinCounts& counts)
     {
         key(name);
         json.StartObject();
-        for (std::size_t kind = 0; kind < counts.size(); ++kind) {
-            key(kCoinWords[kind]);
-            json.Uint(counts[kind]);
-        }
+        coinCounts(counts);
+        json.EndObject();
+    }
+    // Tenths of a pound, which a double holds near enough to print exactly.
+    void pounds(std::int64_t coins)
+    {
+        key("coin_weight_lb");
+        if (coins % kCoinsPerPound == 0)
+            json.Int64(coins / kCoinsPerPound);
+        else
+            json.Double(static_cast<double>(coins) / kCoinsPerPound);
+    }
+    void paid(const Hoard& hoard, PayIn pay)
+    {
+        key("paid");
+        json.StartObject();
+        member("in", PayInName(pay));
+        const CoinCounts counts = PaidCoins(hoard, pay);
+        coinCounts(counts);
+        pounds(CoinCountOf(counts));
         json.EndObject();
     }
     void split(const HoardSplit& split)
@@ -427,7 +465,7 @@ JsonLines::JsonLines() : m_writer(std::make_unique<Writer>()) {}
 JsonLines::~JsonLines() = default;
 
 void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std::string_view site,
-                       const HoardSplit* split)
+                       const HoardSplit* split, PayIn pay)
 {
     Writer& w = *m_writer;
     auto& json = w.json;
@@ -481,19 +519,17 @@ void JsonLines::append(const HoardRecord& record, const RolledHoard& rolled, std
     json.Uint(record.seed);
     if (const std::string name = PlainName(record.name); !name.empty())
         w.member("name", name);
-    w.member("link", ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0));
+    w.member("link",
+             ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0, pay));
     w.key("hoard");
     json.Uint64(record.number);
     w.key("has_magic_items");
     json.Bool(hoard.HasMagicItems);
     if (split)
         w.split(*split);
-    // Tenths of a pound, which a double holds near enough to print exactly.
-    w.key("coin_weight_lb");
-    if (const std::int64_t coins = CoinCount(hoard); coins % kCoinsPerPound == 0)
-        json.Int64(coins / kCoinsPerPound);
-    else
-        json.Double(static_cast<double>(coins) / kCoinsPerPound);
+    if (!pay.asRolled())
+        w.paid(hoard, pay);
+    w.pounds(CoinCount(hoard));
     json.EndObject();
     w.buffer.Put('\n'); // JSON Lines: one value a line
 }
@@ -508,8 +544,8 @@ void JsonLines::clear()
     m_writer->buffer.Clear();
 }
 
-HoardExport::HoardExport(Format format, std::string_view site, int shares)
-    : m_format(format), m_site(site), m_shares(shares)
+HoardExport::HoardExport(Format format, std::string_view site, int shares, PayIn pay)
+    : m_format(format), m_site(site), m_shares(shares), m_pay(pay)
 {
     if (shares != 0 && (shares < kMinShares || shares > kMaxShares))
         throw std::invalid_argument("a hoard is split among 2 to 12");
@@ -533,31 +569,31 @@ void HoardExport::add(const HoardRecord& record, const RolledHoard& rolled)
     open(std::nullopt, record.seed);
     std::optional<HoardSplit> split;
     if (m_shares != 0)
-        split = SplitHoard(rolled, m_shares);
+        split = SplitHoard(rolled, m_shares, m_pay);
     const HoardSplit* shares = split ? &*split : nullptr;
     switch (m_format) {
     case Format::Markdown:
-        AppendMarkdown(m_text, record, rolled, m_site, shares);
+        AppendMarkdown(m_text, record, rolled, m_site, shares, m_pay);
         break;
     case Format::Csv:
         if (first)
             m_text += kCsvHeader;
-        AppendCsvRows(m_text, record, rolled, m_site, shares);
+        AppendCsvRows(m_text, record, rolled, m_site, shares, m_pay);
         break;
     case Format::JsonLines:
-        m_json.append(record, rolled, m_site, shares);
+        m_json.append(record, rolled, m_site, shares, m_pay);
         break;
     case Format::Html:
         m_text += "<section>\n";
-        AppendHtmlHoard(m_text, record, rolled, m_site, shares);
+        AppendHtmlHoard(m_text, record, rolled, m_site, shares, m_pay);
         m_text += "</section>\n";
         break;
     case Format::HtmlFragment:
-        AppendHtmlHoard(m_text, record, rolled, m_site, shares);
+        AppendHtmlHoard(m_text, record, rolled, m_site, shares, m_pay);
         break;
     case Format::FoundryJournal: {
         std::string html;
-        AppendHtmlHoard(html, record, rolled, m_site, shares);
+        AppendHtmlHoardBody(html, record, rolled, m_site, shares, m_pay);
         m_journal.addPage(HoardHeading(record), html, m_places++);
         break;
     }
@@ -608,7 +644,6 @@ void HoardExport::endEvening()
         break;
     case Format::FoundryJournal: {
         std::string html;
-        AppendHtmlEveningHeading(html, m_eveningHeading);
         AppendHtmlEveningTotal(html, *m_evening);
         m_journal.addPage(m_eveningHeading, html, m_eveningPlace);
         break;

@@ -30,10 +30,11 @@ inline constexpr std::string_view kSiteAddress = "https://gildmere.github.io/gil
 // so that a NUL or an escape cannot cut an export short or reach a terminal.
 std::string PlainName(std::string_view name);
 
-// "<site>#seed=N&presses=L", and "&split=K" where `shares` is not 0
-// (ReplayFragment): the page rolls this hoard again from it, and shares it
-// out as the export did.
-std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares = 0);
+// "<site>#seed=N&presses=L", "&split=K" where `shares` is not 0, and
+// "&pay=COINS" where `pay` is not as rolled (ReplayFragment): the page rolls
+// this hoard again from it, and shares and pays it out as the export did.
+std::string ReplayLink(std::string_view site, std::uint32_t seed, char letter, int shares = 0,
+                       PayIn pay = kAsRolled);
 
 // "Hoard 4: type C, Chieftain's chest": a hoard's heading as plain text.
 std::string HoardHeading(const HoardRecord& record);
@@ -89,10 +90,12 @@ std::string ExportTitle(const std::optional<std::string>& heading, std::uint32_t
 // A hoard for notes, in CommonMark: a heading, the coin kinds it holds, the
 // counts and magic items, the gem and art lines under headings of their own
 // with their worth, one list mark each, the worth line, the coins' weight,
-// the replay link and last, where given, the split. The name in the heading reads as plain text
-// in CommonMark and in pandoc's Markdown.
+// the coins as paid where they are not paid as rolled (PaidLine), the
+// replay link and last, where given, the split. The name in the heading
+// reads as plain text in CommonMark and in pandoc's Markdown.
 void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
-                    std::string_view site, const HoardSplit* split = nullptr);
+                    std::string_view site, const HoardSplit* split = nullptr,
+                    PayIn pay = kAsRolled);
 
 // CSV after RFC 4180: one row per coin kind present, gem, art object and
 // magic-item find, so that a spreadsheet can add up `value` by `hoard`.
@@ -105,12 +108,15 @@ void AppendMarkdown(std::string& out, const HoardRecord& record, const RolledHoa
 // and the coins "Left over". Summed by `hoard`, the rows that are not shares
 // give the hoard's worth, and so do the share rows; summed by `what`, the
 // share rows give each share's worth.
+// Coins paid in chosen kinds add a row per kind paid whose `item` is "paid",
+// the hoard's coins again as the table pays them; they are left out of the
+// sums above like the share rows.
 // `coin_weight_lb` is what a row's coins weigh, so that it adds up by
 // `hoard` too; empty where the row holds no coins.
 inline constexpr std::string_view kCsvHeader =
     "hoard,name,type,seed,item,what,count,value,line,link,copper,coin_weight_lb\r\n";
 void AppendCsvRows(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
-                   std::string_view site, const HoardSplit* split = nullptr);
+                   std::string_view site, const HoardSplit* split = nullptr, PayIn pay = kAsRolled);
 
 // One CSV text field: quoted, its quotes doubled, where it holds a comma, a
 // quote or a line break; and where it starts with "=", "+", "-", "@", a tab
@@ -120,7 +126,9 @@ void AppendCsvField(std::string& out, std::string_view field);
 
 // JSON Lines: one object per hoard, as `gildmere-roll --json` prints it,
 // whose last keys are the hoard's number, whether it has magic items, where
-// given the split, and what its coins weigh in pounds (`coin_weight_lb`).
+// given the split, where the coins are not paid as rolled `paid` (the
+// choice as `in`, a count of each kind and what they weigh), and what its
+// coins as rolled weigh in pounds (`coin_weight_lb`).
 class JsonLines {
 public:
     JsonLines();
@@ -129,7 +137,7 @@ public:
     JsonLines& operator=(const JsonLines&) = delete;
 
     void append(const HoardRecord& record, const RolledHoard& rolled, std::string_view site,
-                const HoardSplit* split = nullptr);
+                const HoardSplit* split = nullptr, PayIn pay = kAsRolled);
     std::string_view text() const;
     void clear();
 
@@ -154,8 +162,9 @@ public:
     enum class Format { Markdown, Csv, JsonLines, Html, HtmlFragment, FoundryJournal };
 
     // `shares` 0 writes no split; 2 to 12 splits each hoard among that many
-    // (SplitHoard); any other is std::invalid_argument.
-    HoardExport(Format format, std::string_view site, int shares = 0);
+    // (SplitHoard); any other is std::invalid_argument. `pay` pays each
+    // hoard, and each share, in the chosen coins.
+    HoardExport(Format format, std::string_view site, int shares = 0, PayIn pay = kAsRolled);
 
     void add(const HoardRecord& record, const RolledHoard& rolled);
 
@@ -184,6 +193,7 @@ private:
     Format m_format;
     std::string m_site;
     int m_shares;
+    PayIn m_pay;
     std::optional<EveningTotal> m_evening;
     std::string m_eveningHeading;
     std::uint64_t m_eveningPlace = 0; // its page's place in the journal

@@ -95,12 +95,18 @@ void AppendHtmlText(std::string& out, std::string_view text)
 }
 
 void AppendHtmlHoard(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
-                     std::string_view site, const HoardSplit* split)
+                     std::string_view site, const HoardSplit* split, PayIn pay)
+{
+    appendElement(out, "h2", HoardHeading(record));
+    out += '\n';
+    AppendHtmlHoardBody(out, record, rolled, site, split, pay);
+}
+
+void AppendHtmlHoardBody(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
+                         std::string_view site, const HoardSplit* split, PayIn pay)
 {
     const Hoard& hoard = rolled.hoard;
     const HoardWorth worth = WorthOf(rolled);
-    appendElement(out, "h2", HoardHeading(record));
-    out += '\n';
 
     if (CoinCount(hoard) > 0) {
         out += "<table><tbody>\n";
@@ -136,8 +142,13 @@ void AppendHtmlHoard(std::string& out, const HoardRecord& record, const RolledHo
     AppendHtmlText(out, WorthLine(worth));
     out += "</strong></p>\n";
     appendElement(out, "p", CoinWeightLine(hoard));
+    if (!pay.asRolled()) {
+        out += '\n';
+        appendElement(out, "p", PaidLine(hoard, pay));
+    }
     out += "\n<p><a href=\"";
-    AppendHtmlText(out, ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0));
+    AppendHtmlText(out,
+                   ReplayLink(site, record.seed, record.letter, split ? SharesOf(*split) : 0, pay));
     out += "\">Roll this hoard again</a></p>\n";
     if (split)
         appendSplit(out, *split);

@@ -22,7 +22,14 @@ void AppendHtmlText(std::string& out, std::string_view text);
 // headings with their worth, the worth line, the coins' weight, the replay
 // link and last, where given, the split with a table of the shares.
 void AppendHtmlHoard(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
-                     std::string_view site, const HoardSplit* split = nullptr);
+                     std::string_view site, const HoardSplit* split = nullptr,
+                     PayIn pay = kAsRolled);
+
+// The same hoard without its heading, under a title of its own: a journal
+// page's.
+void AppendHtmlHoardBody(std::string& out, const HoardRecord& record, const RolledHoard& rolled,
+                         std::string_view site, const HoardSplit* split = nullptr,
+                         PayIn pay = kAsRolled);
 
 // An evening's level-1 heading (EveningHeading), and its total after its
 // hoards.

@@ -9,52 +9,120 @@
 namespace gildmere {
 namespace {
 
-std::string coinsText(const CoinCounts& coins)
+// "3 copper, 1 gold (0.4 lb)". Paid in chosen kinds, a kind not chosen
+// holds what they cannot make, and says so.
+std::string coinsText(const CoinCounts& coins, PayIn pay = kAsRolled)
 {
-    std::string text;
+    std::string text, unpayable;
     for (std::size_t kind = 0; kind < coins.size(); ++kind) {
         if (coins[kind] == 0)
             continue;
-        if (!text.empty())
-            text += ", ";
-        AppendNumber(text, coins[kind]);
-        text.append(" ").append(kCoinWords[kind]);
+        std::string& part = pay.asRolled() || pay.pays(kind) ? text : unpayable;
+        if (!part.empty())
+            part += ", ";
+        AppendNumber(part, coins[kind]);
+        part.append(" ").append(kCoinWords[kind]);
     }
+    if (!unpayable.empty())
+        text.append(text.empty() ? "" : ", plus ")
+            .append(unpayable)
+            .append(" that the chosen coins cannot make");
     if (text.empty())
         return "none";
     // What each player carries follows from the share's coins.
     return text.append(" (").append(PoundsText(CoinCountOf(coins))).append(" lb)");
 }
 
+constexpr std::string_view kFewestWord = "fewest";
+
 } // namespace
 
-std::int64_t CopperOf(const CoinCounts& coins)
+std::string PayInText(PayIn pay)
 {
-    std::int64_t copper = 0;
-    for (std::size_t kind = 0; kind < coins.size(); ++kind)
-        copper += std::int64_t{coins[kind]} * kCoinKinds[kind].copperEach;
-    return copper;
+    if (pay == kFewestCoins)
+        return "the fewest coins";
+    std::vector<std::string_view> words;
+    for (std::size_t kind = 0; kind < std::size(kCoinWords); ++kind)
+        if (pay.pays(kind))
+            words.push_back(kCoinWords[kind]);
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == words.size() ? " and " : ", ";
+        text += words[i];
+    }
+    return text;
 }
 
-std::int64_t CoinCountOf(const CoinCounts& coins)
+std::string PayInName(PayIn pay)
 {
-    std::int64_t count = 0;
-    for (const std::uint16_t kind : coins)
-        count += kind;
-    return count;
+    if (pay == kFewestCoins)
+        return std::string(kFewestWord);
+    std::string name;
+    for (std::size_t kind = 0; kind < std::size(kCoinWords); ++kind) {
+        if (!pay.pays(kind))
+            continue;
+        if (!name.empty())
+            name += ',';
+        name += kCoinWords[kind];
+    }
+    return name;
 }
 
-HoardSplit SplitHoard(const RolledHoard& rolled, int shares)
+PayInReading ReadPayIn(std::string_view text, std::string (*quote)(std::string_view))
+{
+    const auto fault = [](std::string message) {
+        return PayInReading{std::nullopt, std::move(message)};
+    };
+    const std::string kinds =
+        "fewest, or coin kinds joined by commas: copper, silver, gold, platinum";
+    if (text.empty())
+        return fault("it names no coins; give " + kinds);
+    if (text == kFewestWord)
+        return {kFewestCoins, {}};
+    PayIn pay;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        if (word == kFewestWord)
+            return fault("fewest stands alone, without coin kinds");
+        const auto known = std::find(std::begin(kCoinWords), std::end(kCoinWords), word);
+        if (word.empty())
+            return fault("a comma stands where a coin kind belongs; give " + kinds);
+        if (known == std::end(kCoinWords))
+            return fault(quote(word) + " is not a coin kind; give " + kinds);
+        const auto kind = static_cast<std::size_t>(known - std::begin(kCoinWords));
+        if (pay.pays(kind))
+            return fault(std::string(word) + " is named twice; name each kind once");
+        pay.kinds |= 1u << kind;
+        if (end == text.size())
+            return {pay, {}};
+        start = end + 1;
+    }
+}
+
+std::string PaidLine(const Hoard& hoard, PayIn pay)
+{
+    return "Paid in " + PayInText(pay) + ": " + coinsText(PaidCoins(hoard, pay), pay);
+}
+
+HoardSplit SplitHoard(const RolledHoard& rolled, int shares, PayIn pay)
 {
     if (shares < kMinShares || shares > kMaxShares)
         throw std::invalid_argument("a hoard is split among 2 to 12");
     HoardSplit split;
     split.shares.resize(static_cast<std::size_t>(shares));
-    const Hoard& hoard = rolled.hoard;
-    for (std::size_t kind = 0; kind < std::size(kCoinKinds); ++kind) {
-        const std::uint16_t coins = hoard.*kCoinKinds[kind].count;
-        split.coinsEach[kind] = static_cast<std::uint16_t>(coins / shares);
-        split.coinsLeft[kind] = static_cast<std::uint16_t>(coins % shares);
+    split.pay = pay;
+    if (pay.asRolled()) {
+        const CoinCounts coins = CoinsOf(rolled.hoard);
+        for (std::size_t kind = 0; kind < coins.size(); ++kind) {
+            split.coinsEach[kind] = coins[kind] / shares;
+            split.coinsLeft[kind] = coins[kind] % shares;
+        }
+    } else {
+        const std::int64_t copper = CoinsInCopper(rolled.hoard);
+        split.coinsEach = PaidIn(copper / shares, pay);
+        split.coinsLeft[0] = copper % shares;
     }
     for (Share& share : split.shares)
         share.worthCopper = CopperOf(split.coinsEach);
@@ -96,7 +164,7 @@ std::string SplitHeading(const HoardSplit& split)
 
 std::string CoinsEachLine(const HoardSplit& split)
 {
-    return "Coins for each share: " + coinsText(split.coinsEach);
+    return "Coins for each share: " + coinsText(split.coinsEach, split.pay);
 }
 
 std::string CoinsLeftLine(const HoardSplit& split)

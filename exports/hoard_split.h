@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,31 @@ namespace gildmere {
 inline constexpr int kMinShares = 2;
 inline constexpr int kMaxShares = 12;
 
-// Coins of each kind, in the order of kCoinKinds, and their names in a
-// sentence or as JSON keys.
-using CoinCounts = std::array<std::uint16_t, 4>;
+// The coin kinds' names, in the order of kCoinKinds, in a sentence, as JSON
+// keys and as --pay-in and a link write them.
 inline constexpr std::string_view kCoinWords[] = {"copper", "silver", "gold", "platinum"};
+
+// The chosen kinds in a sentence, "silver and gold", or "the fewest coins".
+std::string PayInText(PayIn pay);
+
+// How the table pays out, as --pay-in and a link's "pay" write it: "fewest"
+// for all four kinds, else the chosen kinds' words joined by commas, the
+// smallest first, "silver,gold". As rolled is written nowhere.
+std::string PayInName(PayIn pay);
+
+// A choice as --pay-in and a link give it: the kinds' words in any order,
+// joined by commas, or "fewest" alone. What is wrong with it is one clause,
+// "copper is named twice", in which `quote` writes what the user gave, as
+// the caller can show it.
+struct PayInReading {
+    std::optional<PayIn> pay;
+    std::string error;
+};
+PayInReading ReadPayIn(std::string_view text, std::string (*quote)(std::string_view));
+
+// "Paid in the fewest coins: 202 platinum (20.2 lb)"; "Paid in silver and
+// gold: 1010 gold, plus 5 copper that the chosen coins cannot make (101.5 lb)".
+std::string PaidLine(const Hoard& hoard, PayIn pay);
 
 // One member's part of a hoard.
 struct Share {
@@ -27,8 +49,12 @@ struct Share {
 
 // A hoard shared out among the party, by a fixed rule and no draw, so that
 // the same hoard always splits the same way:
-// - coins: every share gets the same number of each kind, count / shares;
-//   the rest of each kind is left over, for the party to settle;
+// - coins as rolled: every share gets the same number of each kind,
+//   count / shares; the rest of each kind is left over, for the party to
+//   settle;
+// - coins paid in chosen kinds: every share gets the same worth, the coins'
+//   worth / shares in copper, paid in those kinds (PaidIn); what cannot be
+//   divided evenly, less than one copper a share, is left over in copper;
 // - gems and art objects, from the most valuable down (on equal values gems
 //   first, then in the order rolled): each goes to the share worth least so
 //   far, the lowest-numbered share on a tie.
@@ -36,14 +62,11 @@ struct HoardSplit {
     CoinCounts coinsEach{}; // copper, silver, gold, platinum
     CoinCounts coinsLeft{};
     std::vector<Share> shares;
+    PayIn pay;
 };
 
 // A share count outside kMinShares..kMaxShares is std::invalid_argument.
-HoardSplit SplitHoard(const RolledHoard& rolled, int shares);
-
-// What coins are worth in copper pieces, and how many they are.
-std::int64_t CopperOf(const CoinCounts& coins);
-std::int64_t CoinCountOf(const CoinCounts& coins);
+HoardSplit SplitHoard(const RolledHoard& rolled, int shares, PayIn pay = kAsRolled);
 
 // How many the hoard is shared among.
 inline int SharesOf(const HoardSplit& split)

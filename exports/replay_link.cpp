@@ -16,7 +16,7 @@ constexpr std::size_t kShownCharacters = 20;
 
 FragmentReading fault(std::string_view what)
 {
-    return {std::nullopt, "This link rolls nothing: " + std::string(what)};
+    return {std::nullopt, "This link rolls nothing: " + std::string(what), {}};
 }
 
 std::string sharesRange()
@@ -28,7 +28,7 @@ std::string sharesRange()
 std::string linkForm()
 {
     return " Links read #seed=N&presses=LETTERS, and &split=SHARES (" + sharesRange() +
-           ") where the hoard is shared out.";
+           ") where the hoard is shared out, &pay=COINS where it is paid in chosen coins.";
 }
 
 // "10,001", as the page has always grouped a count of presses.
@@ -176,6 +176,8 @@ std::string ReplayFragment(const ReplayRequest& request)
         fragment += "&split=";
         AppendNumber(fragment, request.shares);
     }
+    if (!request.pay.asRolled())
+        fragment.append("&pay=").append(PayInName(request.pay));
     return fragment;
 }
 
@@ -186,7 +188,7 @@ FragmentReading ReadReplayFragment(std::string_view fragment)
     if (fragment.empty())
         return {};
 
-    constexpr std::array<std::string_view, 3> kNames = {"seed", "presses", "split"};
+    constexpr std::array<std::string_view, 4> kNames = {"seed", "presses", "split", "pay"};
     std::array<std::optional<std::string>, kNames.size()> fields;
     for (std::size_t start = 0;;) {
         const std::size_t end = std::min(fragment.find('&', start), fragment.size());
@@ -200,7 +202,7 @@ FragmentReading ReadReplayFragment(std::string_view fragment)
         const auto known = std::find(kNames.begin(), kNames.end(), *name);
         if (known == kNames.end())
             return fault("it has \"" + shortened(*name) +
-                         "\", which is not seed, presses or split." + linkForm());
+                         "\", which is not seed, presses, split or pay." + linkForm());
         auto& field = fields[static_cast<std::size_t>(known - kNames.begin())];
         if (field)
             return fault("it gives " + *name + " twice." + linkForm());
@@ -209,7 +211,7 @@ FragmentReading ReadReplayFragment(std::string_view fragment)
             break;
         start = end + 1;
     }
-    const auto& [seedText, presses, splitText] = fields;
+    const auto& [seedText, presses, splitText, payText] = fields;
     if (!seedText)
         return fault("it has no seed." + linkForm());
     if (!presses)
@@ -258,7 +260,16 @@ FragmentReading ReadReplayFragment(std::string_view fragment)
                          " is out of range: it must be from " + sharesRange() + ".");
         request.shares = static_cast<int>(*shares);
     }
-    return {std::move(request), {}};
+    if (payText) {
+        const PayInReading pay = ReadPayIn(*payText, [](std::string_view text) {
+            std::string quoted = "\"";
+            return quoted.append(shortened(text)).append("\"");
+        });
+        if (!pay.pay)
+            return {std::move(request), {}, "This link pays as rolled: " + pay.error + "."};
+        request.pay = *pay.pay;
+    }
+    return {std::move(request), {}, {}};
 }
 
 } // namespace gildmere

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <numeric>
 #include <span>
@@ -60,6 +61,74 @@ inline std::int64_t CoinsInCopper(const Hoard& hoard)
     for (const CoinKind& coin : kCoinKinds)
         copper += std::int64_t{hoard.*coin.count} * coin.copperEach;
     return copper;
+}
+
+// Coins of each kind, in the order of kCoinKinds. Wider than a hoard's
+// counts: a hoard paid all in copper is up to 611 times as many coins.
+using CoinCounts = std::array<std::int64_t, std::size(kCoinKinds)>;
+
+inline CoinCounts CoinsOf(const Hoard& hoard)
+{
+    CoinCounts coins{};
+    for (std::size_t kind = 0; kind < coins.size(); ++kind)
+        coins[kind] = hoard.*kCoinKinds[kind].count;
+    return coins;
+}
+
+// What coins are worth in copper pieces, and how many they are.
+inline std::int64_t CopperOf(const CoinCounts& coins)
+{
+    std::int64_t copper = 0;
+    for (std::size_t kind = 0; kind < coins.size(); ++kind)
+        copper += coins[kind] * kCoinKinds[kind].copperEach;
+    return copper;
+}
+
+inline std::int64_t CoinCountOf(const CoinCounts& coins)
+{
+    return std::accumulate(coins.begin(), coins.end(), std::int64_t{0});
+}
+
+// The coin kinds a table pays a hoard out in, a bit for each kind in the
+// order of kCoinKinds. None pays the coins as rolled. All four pay in the
+// fewest coins: each kind is worth a whole number of the next smaller, so
+// taking the largest first leaves nothing that fewer coins could pay.
+struct PayIn {
+    unsigned kinds = 0;
+
+    bool asRolled() const { return kinds == 0; }
+    bool pays(std::size_t kind) const { return (kinds >> kind & 1u) != 0; }
+    bool operator==(const PayIn&) const = default;
+};
+inline constexpr PayIn kAsRolled{};
+inline constexpr PayIn kFewestCoins{(1u << std::size(kCoinKinds)) - 1};
+
+// Coins worth `copper` paid in the chosen kinds, the largest first. What
+// they cannot make, less than the smallest chosen coin, stays in the largest
+// smaller kind that makes it exactly, as copper always can: no piece of the
+// worth is rounded away.
+inline CoinCounts PaidIn(std::int64_t copper, PayIn pay)
+{
+    CoinCounts coins{};
+    for (std::size_t kind = coins.size(); kind-- > 0;) {
+        if (!pay.pays(kind))
+            continue;
+        coins[kind] = copper / kCoinKinds[kind].copperEach;
+        copper %= kCoinKinds[kind].copperEach;
+    }
+    for (std::size_t kind = coins.size(); copper > 0 && kind-- > 0;) {
+        if (copper % kCoinKinds[kind].copperEach == 0) {
+            coins[kind] = copper / kCoinKinds[kind].copperEach;
+            copper = 0;
+        }
+    }
+    return coins;
+}
+
+// A hoard's coins as the table pays them out.
+inline CoinCounts PaidCoins(const Hoard& hoard, PayIn pay)
+{
+    return pay.asRolled() ? CoinsOf(hoard) : PaidIn(CoinsInCopper(hoard), pay);
 }
 
 // What a hoard is worth: coins in copper pieces, gems and art objects in gold.

@@ -23,6 +23,7 @@ inline constexpr CompanionText kCompanionTexts[] = {
     {"SPLIT_LABEL",     "Split among"},
     {"SPLIT_NONE",      "nobody"},
     {"SPLIT_TITLE",     "The party's shares"},
+    {"PAY_LABEL",       "Pay in"},
     {"EXPORT_TITLE",    "Export"},
     {"EXPORT_WHAT",     "Hoards"},
     {"EXPORT_HOARD",    "this hoard"},

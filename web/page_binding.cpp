@@ -112,10 +112,11 @@ private:
 struct Description {
     std::array<std::string, 6> parts;
 
-    bool rollAgain(std::uint32_t seed, int letter, int shares, std::string& error)
+    bool rollAgain(std::uint32_t seed, int letter, int shares, PayIn pay, std::string& error)
     {
         for (std::string& part : parts)
             part.clear();
+        paidLine.clear();
         if (!rolled(seed, letter, error, &parts[kGildmereDice])) {
             parts[kGildmereDice].clear();
             return false;
@@ -126,7 +127,9 @@ struct Description {
         parts[kGildmereTotalCopper] = std::to_string(worth.totalCopper());
         parts[kGildmereCoinWeight] = CoinWeightLine(values.rolled.hoard);
         if (shares >= kMinShares && shares <= kMaxShares)
-            AppendSplitText(parts[kGildmereSplit], SplitHoard(values.rolled, shares), "");
+            AppendSplitText(parts[kGildmereSplit], SplitHoard(values.rolled, shares, pay), "");
+        if (!pay.asRolled())
+            paidLine = PaidLine(values.rolled.hoard, pay);
         return true;
     }
 
@@ -158,6 +161,7 @@ struct Description {
     }
 
     HoardCollector values;
+    std::string paidLine;
     std::uint32_t stateAfter = 0; // the random state where the last roll ended
 };
 
@@ -173,9 +177,9 @@ struct Export {
     std::optional<HoardExport> hoards;
     std::string text;
 
-    void begin(int format, std::string_view site, int shares)
+    void begin(int format, std::string_view site, int shares, PayIn pay)
     {
-        hoards.emplace(formatOf(format), site, sharesOrNone(shares));
+        hoards.emplace(formatOf(format), site, sharesOrNone(shares), pay);
     }
 
     static HoardExport::Format formatOf(int format)
@@ -218,7 +222,10 @@ struct Run {
     std::string announcement;
     std::string totalLine;
     ReplayRequest linkRequest;
+    int linkPay = -1; // the link's coins, as gildmere_link_request_pay gives them
+    std::string linkNotice;
     std::string linkFragment;
+    PayIn pay;
     std::string eveningHeading;
 };
 
@@ -340,7 +347,7 @@ GILDMERE_EXPORT int gildmere_max_presses()
 GILDMERE_EXPORT int gildmere_describe(std::uint32_t seed, int letter, int shares)
 {
     auto& r = run();
-    return r.description.rollAgain(seed, letter, shares, r.error) ? 1 : 0;
+    return r.description.rollAgain(seed, letter, shares, r.pay, r.error) ? 1 : 0;
 }
 
 GILDMERE_EXPORT const char* gildmere_described(int part)
@@ -387,6 +394,9 @@ GILDMERE_EXPORT int gildmere_link_read(int hashBytes)
     gildmere::FragmentReading reading =
         gildmere::ReadReplayFragment(gildmere::web::writtenText(hashBytes));
     r.linkRequest = reading.request.value_or(gildmere::ReplayRequest{});
+    r.linkNotice = std::move(reading.notice);
+    const bool paid = !r.linkRequest.pay.asRolled() || !r.linkNotice.empty();
+    r.linkPay = paid ? static_cast<int>(r.linkRequest.pay.kinds) : -1;
     if (reading.request)
         return 1;
     if (reading.error.empty())
@@ -415,7 +425,7 @@ GILDMERE_EXPORT const char* gildmere_link_fragment(std::uint32_t seed, int press
     auto& r = run();
     r.linkFragment =
         gildmere::ReplayFragment({seed, std::string(gildmere::web::writtenText(pressesBytes)),
-                                  gildmere::web::sharesOrNone(shares)});
+                                  gildmere::web::sharesOrNone(shares), r.pay});
     return r.linkFragment.c_str();
 }
 
@@ -439,7 +449,8 @@ GILDMERE_EXPORT const char* gildmere_announcement(int letter, int number)
 
 GILDMERE_EXPORT void gildmere_export_begin(int format, int siteBytes, int shares)
 {
-    run().exported.begin(format, gildmere::web::writtenText(siteBytes), shares);
+    auto& r = run();
+    r.exported.begin(format, gildmere::web::writtenText(siteBytes), shares, r.pay);
 }
 
 GILDMERE_EXPORT int gildmere_export_add(int number, std::uint32_t seed, int letter, int nameBytes)
@@ -482,6 +493,29 @@ GILDMERE_EXPORT const char* gildmere_export_text()
 GILDMERE_EXPORT int gildmere_export_bytes()
 {
     return static_cast<int>(run().exported.text.size());
+}
+
+// The "Pay in" control's coins, kept apart from the calls above.
+
+GILDMERE_EXPORT void gildmere_pay_in(int kinds)
+{
+    const bool chosen = kinds > 0 && kinds <= static_cast<int>(gildmere::kFewestCoins.kinds);
+    run().pay = chosen ? gildmere::PayIn{static_cast<unsigned>(kinds)} : gildmere::kAsRolled;
+}
+
+GILDMERE_EXPORT const char* gildmere_paid_line()
+{
+    return run().description.paidLine.c_str();
+}
+
+GILDMERE_EXPORT int gildmere_link_request_pay()
+{
+    return run().linkPay;
+}
+
+GILDMERE_EXPORT const char* gildmere_link_notice()
+{
+    return run().linkNotice.c_str();
 }
 
 } // extern "C"

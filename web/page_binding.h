@@ -145,4 +145,21 @@ const char* gildmere_export_text();
 // the script reads by: a name's NUL, were one to get in, would not cut it.
 int gildmere_export_bytes();
 
+// The coins a hoard is paid out in, the "Pay in" control, as a value the
+// calls above keep: `kinds` one bit a kind, copper first (PayIn), 0 as
+// rolled and 15 the fewest coins. From the call on, gildmere_describe pays
+// its split in them, gildmere_link_fragment writes them in the link ("&pay=")
+// and an export begun after pays each hoard and share in them. Any other
+// value is as rolled.
+void gildmere_pay_in(int kinds);
+// "Paid in …: …" (PaidLine) for the hoard gildmere_describe last rolled
+// whole, or empty where it is paid as rolled.
+const char* gildmere_paid_line();
+// The coins the link gildmere_link_read last read pays in; -1 where it names
+// none, and the chosen ones stay; 0 where its choice could not be read.
+int gildmere_link_request_pay();
+// Where the link's choice of coins could not be read, the line the page
+// shows: "This link pays as rolled: …"; else empty.
+const char* gildmere_link_notice();
+
 } // extern "C"

@@ -4,6 +4,7 @@
 // Run: gildmere-page-writer PAGE.html.in STYLE.css.in PAGE.html STYLE.css
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -287,6 +288,25 @@ std::string splitOptions()
     return options;
 }
 
+// The coins the page pays out in: as rolled, the fewest, then each choice
+// of kinds, one kind before two; the value is the choice's bits (PayIn).
+std::string payInOptions()
+{
+    std::vector<unsigned> choices;
+    for (unsigned kinds = 1; kinds < kFewestCoins.kinds; ++kinds)
+        choices.push_back(kinds);
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](unsigned a, unsigned b) { return std::popcount(a) < std::popcount(b); });
+    choices.insert(choices.begin(), {kAsRolled.kinds, kFewestCoins.kinds});
+    std::string options;
+    for (const unsigned kinds : choices) {
+        const std::string text = kinds == kAsRolled.kinds ? "as rolled" : PayInText(PayIn{kinds});
+        options += "      <option value=\"" + std::to_string(kinds) + "\">" + escaped(text) +
+                   "</option>\n";
+    }
+    return options;
+}
+
 std::string exportFormatOptions()
 {
     std::string options;
@@ -336,6 +356,7 @@ int main(int argc, char** argv)
     }
     std::string missing;
     if (!replace(page, "@SPLIT_OPTIONS@", splitOptions()) ||
+        !replace(page, "@PAY_OPTIONS@", payInOptions()) ||
         !replace(page, "@EXPORT_FORMATS@", exportFormatOptions()) ||
         !replace(page, "@NAME_LENGTH@", std::to_string(kMaxNameLength)) ||
         !replace(page, "@HTML_FRAGMENT@", std::to_string(kGildmereHtmlFragment)) ||
@@ -343,7 +364,8 @@ int main(int argc, char** argv)
         std::fprintf(
             stderr, "gildmere-page-writer: the page names %s, which has no text\n",
             missing.empty()
-                ? "a list (@SPLIT_OPTIONS@, @EXPORT_FORMATS@, @NAME_LENGTH@, @HTML_FRAGMENT@)"
+                ? "a list (@SPLIT_OPTIONS@, @PAY_OPTIONS@, @EXPORT_FORMATS@, @NAME_LENGTH@, "
+                  "@HTML_FRAGMENT@)"
                 : missing.c_str());
         return 1;
     }

@@ -11,6 +11,11 @@ _gildmere_roll()
             mapfile -t COMPREPLY < <(compgen -W random -- "$cur")
             return
             ;;
+        --pay-in)
+            # Coin kinds joined by commas, or the fewest coins.
+            mapfile -t COMPREPLY < <(compgen -W "fewest copper silver gold platinum" -- "$cur")
+            return
+            ;;
         --count | --split)
             # A number: nothing to offer.
             return
@@ -28,7 +33,7 @@ _gildmere_roll()
     done
 
     if [[ $cur == -* ]]; then
-        for word in --seed --count --split "${modes[@]}" --by-type --types --help --version; do
+        for word in --seed --count --split --pay-in "${modes[@]}" --by-type --types --help --version; do
             # Each option once, and one output mode at most.
             [[ " ${words[*]:1:cword-1} " == *" $word "* ]] && continue
             [[ -n $seen_mode && " ${modes[*]} " == *" $word "* ]] && continue

@@ -7,6 +7,7 @@ complete -c gildmere-roll -l types -n __fish_is_first_arg -d 'List what each tre
 complete -c gildmere-roll -l seed -x -a random -d 'Start the random state at N (0 to 4294967295) or at random'
 complete -c gildmere-roll -l count -x -d 'Roll the whole sequence of types N times'
 complete -c gildmere-roll -l split -x -n 'not __fish_seen_argument -l stats' -d 'Share each hoard out among N (2 to 12)'
+complete -c gildmere-roll -l pay-in -x -a 'fewest copper silver gold platinum' -d 'Pay the coins in these kinds (joined by commas) or the fewest'
 # One output mode at most.
 complete -c gildmere-roll -l json -n 'not __fish_seen_argument -l json -l markdown -l csv -l html -l foundry -l stats -l trace' -d 'Print one JSON object per roll'
 complete -c gildmere-roll -l markdown -n 'not __fish_seen_argument -l json -l markdown -l csv -l html -l foundry -l stats -l trace' -d 'Print each roll as Markdown, for notes'

@@ -60,14 +60,15 @@ expect() { # shell, command line, what it offers, what it should offer
 }
 expect bash "gildmere-roll --s" "$(bash_offers gildmere-roll --s)" "--seed --split --stats "
 expect bash "gildmere-roll -" "$(bash_offers gildmere-roll -)" \
-    "--by-type --count --csv --foundry --help --html --json --markdown --seed --split --stats --trace --types --version "
+    "--by-type --count --csv --foundry --help --html --json --markdown --pay-in --seed --split --stats --trace --types --version "
 expect bash "gildmere-roll --json --" "$(bash_offers gildmere-roll --json --)" \
-    "--count --help --seed --split --version "
+    "--count --help --pay-in --seed --split --version "
 expect bash "gildmere-roll --seed 7 --" "$(bash_offers gildmere-roll --seed 7 --)" \
-    "--by-type --count --csv --foundry --help --html --json --markdown --split --stats --trace --version "
+    "--by-type --count --csv --foundry --help --html --json --markdown --pay-in --split --stats --trace --version "
 expect bash "gildmere-roll --stats --" "$(bash_offers gildmere-roll --stats --)" \
-    "--by-type --count --help --seed --version "
+    "--by-type --count --help --pay-in --seed --version "
 expect bash "gildmere-roll --seed " "$(bash_offers gildmere-roll --seed '')" "random "
+expect bash "gildmere-roll --pay-in " "$(bash_offers gildmere-roll --pay-in '')" "copper fewest gold platinum silver "
 expect bash "gildmere-roll --types " "$(bash_offers gildmere-roll --types '')" " "
 expect bash "gildmere-roll --count " "$(bash_offers gildmere-roll --count '')" " "
 expect bash "gildmere-roll --help " "$(bash_offers gildmere-roll --help '')" " "
@@ -76,12 +77,12 @@ echo "   bash"
 
 expect fish "gildmere-roll --s" "$(fish_offers 'gildmere-roll --s')" "--seed --split --stats "
 expect fish "gildmere-roll --json --" "$(fish_offers 'gildmere-roll --json --')" \
-    "--count --help --seed --split --version "
+    "--count --help --pay-in --seed --split --version "
 expect fish "gildmere-roll --stats --" "$(fish_offers 'gildmere-roll --stats --')" \
-    "--by-type --count --help --seed --version "
+    "--by-type --count --help --pay-in --seed --version "
 expect fish "gildmere-roll --seed " "$(fish_offers 'gildmere-roll --seed ')" "random "
 expect fish "gildmere-roll -" "$(fish_offers 'gildmere-roll -')" \
-    "--by-type --count --csv --foundry --help --html --json --markdown --seed --split --stats --trace --types --version -h "
+    "--by-type --count --csv --foundry --help --html --json --markdown --pay-in --seed --split --stats --trace --types --version -h "
 expect fish "gildmere-roll " "$(fish_offers 'gildmere-roll ')" "$letters"
 echo "   fish"
 

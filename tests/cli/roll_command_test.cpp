@@ -446,6 +446,66 @@ TEST(RollCommand, SplitGoesWithEveryOutputButStats)
     }
 }
 
+// Paid in the fewest coins, the first hoard of A (1000 copper and 1000 gold)
+// is 202 platinum, and each of three shares 33666 copper of it; every output
+// shows it, and the link carries the choice.
+TEST(RollCommand, PayInGoesWithEveryOutput)
+{
+    const std::string link =
+        "https://gildmere.github.io/gildmere/#seed=0&presses=A&split=3&pay=fewest";
+    struct Case {
+        Args mode;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{},
+         {"  Paid in the fewest coins: 202 platinum (20.2 lb)\n  Split among 3:\n",
+          "    Coins for each share: 6 copper, 6 silver, 1 gold, 67 platinum (8 lb)\n"
+          "    Coins left over: 2 copper (0.2 lb)\n"}},
+        {{"--trace"}, {"  Paid in the fewest coins: 202 platinum (20.2 lb)\n"}},
+        {{"--markdown"},
+         {"\n\nPaid in the fewest coins: 202 platinum (20.2 lb)\n\n",
+          "- Coins for each share: 6 copper, 6 silver, 1 gold, 67 platinum (8 lb)\n", link}},
+        {{"--csv"},
+         {"1,,A,0,paid,Platinum,202,1010,Paid in the fewest coins: 202 platinum (20.2 lb)," + link +
+              ",101000,20.2\r\n",
+          "1,,A,0,share,Share 1,,336.66,\"Coins for each share: 6 copper, 6 silver, 1 gold, 67 "
+          "platinum (8 lb)\","}},
+        {{"--json"},
+         {"\"coins_each\":{\"copper\":6,\"silver\":6,\"gold\":1,\"platinum\":67},"
+          "\"coins_left\":{\"copper\":2,\"silver\":0,\"gold\":0,\"platinum\":0}",
+          "\"paid\":{\"in\":\"fewest\",\"copper\":0,\"silver\":0,\"gold\":0,\"platinum\":202,"
+          "\"coin_weight_lb\":20.2},\"coin_weight_lb\":200}\n",
+          link}},
+        {{"--html"},
+         {"<p>Paid in the fewest coins: 202 platinum (20.2 lb)</p>", "&amp;pay=fewest\""}},
+        {{"--foundry"}, {"<p>Paid in the fewest coins: 202 platinum (20.2 lb)</p>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.mode));
+        Args args = c.mode;
+        args.insert(args.end(), {"--split", "3", "A"});
+        const auto rolled = run(args);
+        args.insert(args.begin(), {"--pay-in", "fewest"});
+        const auto paid = run(args);
+        ASSERT_EQ(paid.status, kExitOk) << paid.err;
+        for (const std::string& shown : c.shown)
+            EXPECT_NE(paid.out.find(shown), std::string::npos) << shown << "\nin\n" << paid.out;
+        EXPECT_EQ(rolled.out.find("Paid in"), std::string::npos) << rolled.out;
+        EXPECT_EQ(rolled.out.find("pay="), std::string::npos) << rolled.out;
+    }
+
+    const auto stats = run({"--stats", "--pay-in", "gold", "A"});
+    ASSERT_EQ(stats.status, kExitOk) << stats.err;
+    EXPECT_NE(stats.out.find("Paid gold         1010.00       1010       1010\n"),
+              std::string::npos)
+        << stats.out;
+    EXPECT_NE(stats.out.find("Paid in lb         101.00        101        101\n"),
+              std::string::npos)
+        << stats.out;
+    EXPECT_EQ(run({"--stats", "A"}).out.find("Paid"), std::string::npos);
+}
+
 TEST(RollCommand, TraceShowsEveryDrawOfTheFirstRollOfA)
 {
     const auto trace = run({"--trace", "A"});
@@ -552,6 +612,22 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
         {{"--trace", "--stats", "A"}, "--stats and --trace cannot be used together"},
         {{"--json=1", "A"}, "--json takes no value"},
         {{"A", "--split"}, "--split needs a value: a whole number from 2 to 12"},
+        {{"--pay-in", "electrum", "A"},
+         "--pay-in: 'electrum' is not a coin kind; give fewest, or coin kinds joined by commas: "
+         "copper, silver, gold, platinum"},
+        {{"--pay-in", "Gold", "A"}, "'Gold' is not a coin kind"},
+        {{"--pay-in", "", "A"}, "--pay-in: it names no coins"},
+        {{"--pay-in", ",", "A"}, "--pay-in: a comma stands where a coin kind belongs"},
+        {{"--pay-in", "gold,", "A"}, "a comma stands where a coin kind belongs"},
+        {{"--pay-in", "gold,silver,gold", "A"}, "--pay-in: gold is named twice"},
+        {{"--pay-in", "fewest,gold", "A"}, "--pay-in: fewest stands alone"},
+        {{"--pay-in", "gold,fewest", "A"}, "--pay-in: fewest stands alone"},
+        {{"--pay-in", "fewest,fewest", "A"}, "--pay-in: fewest stands alone"},
+        {{"--pay-in", "gold\x1B[2J", "A"}, "'gold\\x1B[2J' is not a coin kind"},
+        {{"--pay-in", std::string(900, 'x'), "A"}, "is not a coin kind"},
+        {{"A", "--pay-in"}, "--pay-in needs a value"},
+        {{"--pay-in", "gold", "--pay-in", "silver", "A"}, "--pay-in is given more than once"},
+        {{"--types", "--pay-in", "gold"}, "--types cannot be used with --pay-in"},
         {{"--markdown=yes", "A"}, "gildmere-roll: --markdown takes no value"},
         {{"--csv=1", "A"}, "gildmere-roll: --csv takes no value"},
         {{"--version=1"}, "--version takes no value"},
@@ -567,7 +643,7 @@ TEST(RollCommand, BadInputIsOneLineAndExitTwo)
         expectOneLine(result.err);
         EXPECT_TRUE(result.err.starts_with("gildmere-roll: ")) << result.err;
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
-        EXPECT_LE(result.err.size(), 200u) << "a long value is cut in the message";
+        EXPECT_LE(result.err.size(), 220u) << "a long value is cut in the message";
     }
     // The lower-case slip gets its remedy.
     EXPECT_NE(run({"abz"}).err.find("(did you mean 'A'?)"), std::string::npos);

@@ -60,7 +60,7 @@ TEST(RollOptions, UnknownOptionsAreReportedAsSuch)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err,
                   "gildmere-roll: unknown option '" + c.unknown +
-                      "'; the options are --seed, --count, --split, --json, --markdown, "
+                      "'; the options are --seed, --count, --split, --pay-in, --json, --markdown, "
                       "--csv, --html, --foundry, --stats, --trace, --by-type, --types, --help "
                       "and --version\n");
     }

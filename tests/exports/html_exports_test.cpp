@@ -128,6 +128,11 @@ protected:
         AppendHtmlHoard(html, record, rolled, "s/");
         return html;
     }
+    static std::string hoardBody(const HoardRecord& record, const RolledHoard& rolled)
+    {
+        const std::string html = hoardHtml(record, rolled);
+        return html.substr(html.find("</h2>\n") + 6);
+    }
 };
 
 TEST_F(HtmlExports, NothingForNoHoards)
@@ -198,10 +203,9 @@ TEST_F(HtmlExports, FoundryJournalEntry)
               [](const auto& a, const auto& b) { return a["sort"] < b["sort"]; });
     const std::pair<std::string, std::string> shown[] = {
         {"The <goblin> warren, 2026-12-13",
-         "<h1>The &lt;goblin&gt; warren, 2026-12-13</h1>\n"
          "<p><strong>Evening total: 713.36 gold in 2 hoards</strong></p>\n"},
-        {"Hoard 4: type C, Chieftain's <chest>", hoardHtml(kSmallRecord, SmallHoard())},
-        {"Hoard 5: type D", hoardHtml({5, 'D', 22, ""}, coins())},
+        {"Hoard 4: type C, Chieftain's <chest>", hoardBody(kSmallRecord, SmallHoard())},
+        {"Hoard 5: type D", hoardBody({5, 'D', 22, ""}, coins())},
     };
     std::set<std::string> ids;
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -211,12 +215,116 @@ TEST_F(HtmlExports, FoundryJournalEntry)
         EXPECT_EQ(page["type"], "text");
         EXPECT_EQ(page["text"]["format"], 1);
         EXPECT_EQ(page["text"]["content"], shown[i].second);
+        // Its title is shown, and listed once in the journal's contents: no
+        // heading of the content's own says it again.
+        EXPECT_EQ(page["title"]["show"], true);
         EXPECT_TRUE(isFoundryId(page["_id"]));
         ids.insert(page["_id"].get<std::string>());
         EXPECT_EQ(page["ownership"]["default"], -1);
         EXPECT_EQ(page["_stats"]["coreVersion"], kFoundryCoreVersion);
     }
     EXPECT_EQ(ids.size(), pages.size());
+}
+
+// What a Foundry release reads in a journal entry: the fields of its
+// JournalEntry and JournalEntryPage, from its published type definitions,
+// and the rules of their values. Each release claimed reads every entry,
+// with evenings, splits and paid coins, and none is newer than the entry's
+// core version says.
+TEST_F(HtmlExports, FoundryJournalMeetsEachClaimedRelease)
+{
+    struct Release {
+        int generation;
+        std::set<std::string> entryFields;
+        std::set<std::string> pageFields;
+    };
+    const std::set<std::string> entry12 = {"_id",  "name",      "pages", "folder",
+                                           "sort", "ownership", "flags", "_stats"};
+    const std::set<std::string> page12 = {"_id",       "name",  "type",  "title",  "image",
+                                          "text",      "video", "src",   "system", "sort",
+                                          "ownership", "flags", "_stats"};
+    auto entry13 = entry12;
+    entry13.insert("categories");
+    auto page13 = page12;
+    page13.insert("category");
+    const Release releases[] = {
+        {12, entry12, page12}, {13, entry13, page13}, {14, entry13, page13}};
+
+    const auto keys = [](const nlohmann::json& object) {
+        std::set<std::string> names;
+        for (const auto& [name, value] : object.items())
+            names.insert(name);
+        return names;
+    };
+    const auto isSubset = [](const std::set<std::string>& some, const std::set<std::string>& all) {
+        return std::includes(all.begin(), all.end(), some.begin(), some.end());
+    };
+    const auto blank = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    };
+
+    TreasureRoller roller(7);
+    HoardCollector values;
+    HoardExport journal(HoardExport::Format::FoundryJournal, "s/", 3, kFewestCoins);
+    journal.beginEvening("", "", 0);
+    for (const char letter : {'A', 'H', 'Z'}) {
+        const std::uint32_t before = roller.random().state();
+        roller.Roll(letter, values);
+        journal.add({1, letter, before, "  "}, values.rolled);
+    }
+    journal.beginEvening("\t", "2026-12-13", 2);
+    journal.add({1, 'C', 21, ""}, SmallHoard());
+    journal.finish();
+    const auto entry = nlohmann::json::parse(journal.text());
+    const std::string core = entry["_stats"]["coreVersion"];
+    const int coreGeneration = std::stoi(core);
+
+    for (const Release& release : releases) {
+        SCOPED_TRACE(release.generation);
+        EXPECT_LE(coreGeneration, release.generation) << core;
+        EXPECT_TRUE(isSubset(keys(entry), release.entryFields)) << entry.dump();
+        EXPECT_TRUE(isFoundryId(entry["_id"]));
+        EXPECT_FALSE(blank(entry["name"]));
+        EXPECT_TRUE(entry["sort"].is_number_integer());
+        ASSERT_EQ(entry["pages"].size(), 6u);
+        for (const auto& page : entry["pages"]) {
+            SCOPED_TRACE(page["name"].dump());
+            EXPECT_TRUE(isSubset(keys(page), release.pageFields)) << page.dump();
+            EXPECT_TRUE(isFoundryId(page["_id"]));
+            EXPECT_FALSE(blank(page["name"]));
+            EXPECT_EQ(page["type"], "text");
+            EXPECT_TRUE(page["text"]["format"] == 1 || page["text"]["format"] == 2);
+            EXPECT_TRUE(page["title"]["show"].is_boolean());
+            EXPECT_TRUE(page["title"]["level"].is_number_integer());
+            EXPECT_GE(page["title"]["level"], 1);
+            EXPECT_LE(page["title"]["level"], 6);
+            EXPECT_TRUE(page["sort"].is_number_integer());
+            EXPECT_TRUE(page["ownership"]["default"].is_number_integer());
+            EXPECT_EQ(page["_stats"]["coreVersion"], core);
+        }
+    }
+    // The oldest of those claimed, and no build of it newer: the first
+    // release of the generation takes it.
+    EXPECT_EQ(core, std::to_string(releases[0].generation) + ".0");
+}
+
+// Two journals of the same name are two entries where their pages differ:
+// an entry's id follows its pages, not its name alone.
+TEST_F(HtmlExports, FoundryEntryIdFollowsItsPages)
+{
+    const auto entryId = [](std::uint32_t seed) {
+        TreasureRoller roller(seed);
+        HoardCollector values;
+        HoardExport journal(HoardExport::Format::FoundryJournal, "s/");
+        journal.beginEvening("Tuesday", "2026-12-13", 1);
+        roller.Roll('A', values);
+        journal.add({1, 'A', seed, ""}, values.rolled);
+        journal.finish();
+        return nlohmann::json::parse(journal.text())["_id"];
+    };
+    EXPECT_EQ(entryId(5), entryId(5));
+    EXPECT_NE(entryId(5), entryId(6));
 }
 
 // The same hoards give the same ids; other hoards, other ids.

@@ -16,18 +16,20 @@ void PrintTo(const ReplayRequest& request, std::ostream* out)
     *out << "{seed " << request.seed << ", presses "
          << (request.presses.size() > 40 ? std::to_string(request.presses.size()) + " letters"
                                          : '"' + request.presses + '"')
-         << ", shares " << request.shares << "}";
+         << ", shares " << request.shares << ", pay " << request.pay.kinds << "}";
 }
 
 namespace {
 
 constexpr std::string_view kForm = " Links read #seed=N&presses=LETTERS, and &split=SHARES (2 to "
-                                   "12) where the hoard is shared out.";
+                                   "12) where the hoard is shared out, &pay=COINS where it is "
+                                   "paid in chosen coins.";
 
 struct FragmentCase {
     std::string fragment;
     std::optional<ReplayRequest> request; // where it asks for one
     std::string fault;                    // after "This link rolls nothing: "; empty if none
+    std::string notice = {};              // after "This link pays as rolled: "; empty if none
 };
 
 std::string repeated(std::string_view text, int times)
@@ -46,13 +48,40 @@ std::vector<FragmentCase> fragmentCases()
     const std::string mostA = repeated("A", kMaxLinkPresses);
     return {
         // Good links, and the edges of each value.
-        {"#seed=0&presses=A", ReplayRequest{0, "A", 0}, ""},
-        {"#seed=4294967295&presses=HQZ", ReplayRequest{4294967295, "HQZ", 0}, ""},
-        {"seed=42&presses=KM", ReplayRequest{42, "KM", 0}, ""},
-        {"#split=02&presses=J&seed=0009", ReplayRequest{9, "J", 2}, ""},
-        {"#seed=%39&presses=%41%42&split=%31%32", ReplayRequest{9, "AB", 12}, ""},
-        {"#seed=5&presses=A&split=2", ReplayRequest{5, "A", 2}, ""},
-        {"#seed=5&presses=" + mostA, ReplayRequest{5, mostA, 0}, ""},
+        {"#seed=0&presses=A", ReplayRequest{0, "A", 0, kAsRolled}, ""},
+        {"#seed=4294967295&presses=HQZ", ReplayRequest{4294967295, "HQZ", 0, kAsRolled}, ""},
+        {"seed=42&presses=KM", ReplayRequest{42, "KM", 0, kAsRolled}, ""},
+        {"#split=02&presses=J&seed=0009", ReplayRequest{9, "J", 2, kAsRolled}, ""},
+        {"#seed=%39&presses=%41%42&split=%31%32", ReplayRequest{9, "AB", 12, kAsRolled}, ""},
+        {"#seed=5&presses=A&split=2", ReplayRequest{5, "A", 2, kAsRolled}, ""},
+        {"#seed=5&presses=" + mostA, ReplayRequest{5, mostA, 0, kAsRolled}, ""},
+        // The coins paid: any order reads as the kinds; a bad choice pays as
+        // rolled, says why, and still rolls.
+        {"#seed=5&presses=A&pay=fewest", ReplayRequest{5, "A", 0, kFewestCoins}, ""},
+        {"#pay=gold,silver&seed=5&presses=A&split=3", ReplayRequest{5, "A", 3, PayIn{0b0110}}, ""},
+        {"#seed=5&presses=A&pay=platinum%2Ccopper", ReplayRequest{5, "A", 0, PayIn{0b1001}}, ""},
+        {"#seed=5&presses=A&pay=electrum", ReplayRequest{5, "A", 0, kAsRolled}, "",
+         "\"electrum\" is not a coin kind; give fewest, or coin kinds joined by commas: copper, "
+         "silver, gold, platinum."},
+        {"#seed=5&presses=A&pay=", ReplayRequest{5, "A", 0, kAsRolled}, "",
+         "it names no coins; give fewest, or coin kinds joined by commas: copper, silver, gold, "
+         "platinum."},
+        {"#seed=5&presses=A&pay=gold,gold", ReplayRequest{5, "A", 0, kAsRolled}, "",
+         "gold is named twice; name each kind once."},
+        {"#seed=5&presses=A&pay=fewest,gold", ReplayRequest{5, "A", 0, kAsRolled}, "",
+         "fewest stands alone, without coin kinds."},
+        {"#seed=5&presses=A&pay=gold,,silver", ReplayRequest{5, "A", 0, kAsRolled}, "",
+         "a comma stands where a coin kind belongs; give fewest, or coin kinds joined by commas: "
+         "copper, silver, gold, platinum."},
+        {"#seed=5&presses=A&pay=%3Cb%3Eabcdefghijklmnopqrstuvwxyz",
+         ReplayRequest{5, "A", 0, kAsRolled}, "",
+         "\"<b>abcdefghijklmnopq\u2026\" is not a coin kind; give fewest, or coin kinds joined "
+         "by commas: copper, silver, gold, platinum."},
+        // A bad pay is no fault of the roll: the roll's faults come first.
+        {"#seed=x&presses=A&pay=electrum", std::nullopt,
+         "the seed \"x\" is not a whole number from 0 to 4294967295."},
+        {"#seed=5&presses=A&pay=fewest&pay=gold", std::nullopt, "it gives pay twice." + form},
+
         // No fragment asks for nothing, and nothing is wrong with it.
         {"", std::nullopt, ""},
         {"#", std::nullopt, ""},
@@ -140,15 +169,15 @@ std::vector<FragmentCase> fragmentCases()
         {"#split=3&seed=5&presses=A&split=4", std::nullopt, "it gives split twice." + form},
         {"#presses=A&presses=B", std::nullopt, "it gives presses twice." + form},
         {"#seed=5&presses=A&colour=red", std::nullopt,
-         "it has \"colour\", which is not seed, presses or split." + form},
+         "it has \"colour\", which is not seed, presses, split or pay." + form},
         {"#Seed=5&presses=A", std::nullopt,
-         "it has \"Seed\", which is not seed, presses or split." + form},
+         "it has \"Seed\", which is not seed, presses, split or pay." + form},
         {"#seed=5&&presses=A", std::nullopt,
-         "it has \"\", which is not seed, presses or split." + form},
+         "it has \"\", which is not seed, presses, split or pay." + form},
         {"#seed=5&presses=A&", std::nullopt,
-         "it has \"\", which is not seed, presses or split." + form},
+         "it has \"\", which is not seed, presses, split or pay." + form},
         {"#abcdefghijklmnopqrstuvwxyz=1&seed=5&presses=A", std::nullopt,
-         "it has \"abcdefghijklmnopqrst\u2026\", which is not seed, presses or split." + form},
+         "it has \"abcdefghijklmnopqrst\u2026\", which is not seed, presses, split or pay." + form},
         // A '%' that starts no whole character, quoted as the link has it.
         {"#seed=5&presses=%E0%A4%A", std::nullopt,
          "it has \"presses=%E0%A4%A\", where a \"%\" starts no whole character." + form},
@@ -171,7 +200,7 @@ std::vector<FragmentCase> fragmentCases()
 
         // The first fault is named: the shape, then the seed, the presses, the split.
         {"#seed=x&presses=a&split=1&junk", std::nullopt,
-         "it has \"junk\", which is not seed, presses or split." + form},
+         "it has \"junk\", which is not seed, presses, split or pay." + form},
         {"#seed=x&presses=a&split=1", std::nullopt,
          "the seed \"x\" is not a whole number from 0 to 4294967295."},
         {"#seed=5&presses=a&split=1", std::nullopt,
@@ -187,20 +216,25 @@ TEST(ReplayLink, ReadsEachRuleAndNamesTheFirstFault)
         const FragmentReading reading = ReadReplayFragment(row.fragment);
         EXPECT_EQ(reading.request, row.request);
         EXPECT_EQ(reading.error, row.fault.empty() ? "" : "This link rolls nothing: " + row.fault);
+        EXPECT_EQ(reading.notice,
+                  row.notice.empty() ? "" : "This link pays as rolled: " + row.notice);
     }
 }
 
 // What the exports write, the page reads back as it was asked.
 TEST(ReplayLink, WrittenThenReadGivesTheRequestBack)
 {
-    EXPECT_EQ(ReplayFragment({42, "KM", 0}), "#seed=42&presses=KM");
-    EXPECT_EQ(ReplayFragment({4294967295, "Z", 12}), "#seed=4294967295&presses=Z&split=12");
+    EXPECT_EQ(ReplayFragment({42, "KM", 0, kAsRolled}), "#seed=42&presses=KM");
+    EXPECT_EQ(ReplayFragment({4294967295, "Z", 12, kAsRolled}),
+              "#seed=4294967295&presses=Z&split=12");
     EXPECT_EQ(ReplayLink("s/", 0, 'A', 3), "s/#seed=0&presses=A&split=3");
+    EXPECT_EQ(ReplayLink("s/", 0, 'A', 0, PayIn{0b0110}), "s/#seed=0&presses=A&pay=silver,gold");
     const std::vector<ReplayRequest> requests = {
-        {0, "A", 0},
-        {4294967295, "HQZ", 2},
-        {123456789, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 12},
-        {7, repeated("Q", kMaxLinkPresses), 5},
+        {0, "A", 0, kAsRolled},
+        {4294967295, "HQZ", 2, kFewestCoins},
+        {123456789, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 12, PayIn{0b0110}},
+        {7, repeated("Q", kMaxLinkPresses), 5, PayIn{0b0001}},
+        {8, "A", 0, PayIn{0b1000}},
     };
     for (const ReplayRequest& request : requests) {
         const std::string fragment = ReplayFragment(request);
@@ -208,6 +242,7 @@ TEST(ReplayLink, WrittenThenReadGivesTheRequestBack)
         const FragmentReading reading = ReadReplayFragment(fragment);
         EXPECT_EQ(reading.request, request);
         EXPECT_EQ(reading.error, "");
+        EXPECT_EQ(reading.notice, "");
     }
 }
 

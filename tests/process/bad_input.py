@@ -71,6 +71,18 @@ CASES = [
     ("--split twice", ["--split", "2", "--split", "3", "A"]),
     ("--split with --stats", ["--stats", "--split", "2", "A"],
      "--split cannot be used with --stats"),
+    # --pay-in
+    ("--pay-in an unknown kind", ["--pay-in", "electrum", "A"],
+     "--pay-in: 'electrum' is not a coin kind"),
+    ("--pay-in an empty list", ["--pay-in", "", "A"], "--pay-in: it names no coins"),
+    ("--pay-in a kind twice", ["--pay-in", "gold,silver,gold", "A"], "--pay-in: gold is named twice"),
+    ("--pay-in fewest with kinds", ["--pay-in", "fewest,copper", "A"],
+     "--pay-in: fewest stands alone"),
+    ("--pay-in a trailing comma", ["--pay-in", "gold,", "A"]),
+    ("--pay-in a terminal escape", ["--pay-in", "gold\x1b]0;owned\x07", "A"]),
+    ("--pay-in without a value", ["A", "--pay-in"], "--pay-in needs a value"),
+    ("--pay-in twice", ["--pay-in", "gold", "--pay-in", "gold", "A"]),
+    ("--pay-in with --types", ["--types", "--pay-in", "gold"], "--types cannot be used with --pay-in"),
     # --by-type and --types
     ("--by-type alone", ["--by-type", "A"], "--by-type goes only with --stats"),
     ("--by-type with --json", ["--json", "--by-type", "A"], "--by-type goes only with --stats"),

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads gildmere-roll's Markdown, CSV, HTML and Foundry VTT journal with
 real parsers and holds them against its JSON Lines for the same hoards,
-value by value, the coins' weight among them.
+value by value, the coins' weight among them, and the coins paid in the
+fewest coins.
 
 The CSV goes through Python's csv module, the Markdown through cmark, the
 CommonMark reference renderer, as its XML tree, the HTML and the journal's
@@ -26,8 +27,9 @@ COINS = [("Copper", "copper", 0.01), ("Silver", "silver", 0.1), ("Gold", "gold",
          ("Platinum", "platinum", 5)]
 
 
-def roll(program, mode):
-    done = subprocess.run([program, mode, *ROLLS], capture_output=True, check=True, timeout=60)
+def roll(program, mode, *options):
+    done = subprocess.run([program, mode, *options, *ROLLS], capture_output=True, check=True,
+                          timeout=60)
     return done.stdout.decode("utf-8")
 
 
@@ -156,9 +158,37 @@ def main():
                                          for n, h in enumerate(hoards, 1)], "journal page names")
     check(re.fullmatch(r"[A-Za-z0-9]{16}", entry["_id"]) and entry["name"] == "Hoards from seed 77",
           f"journal entry {entry['name']!r}, {entry['_id']!r}")
-    for page, section in zip(pages, re.findall(r"<section>\n(.*?)</section>\n", document, re.S)):
-        check(page["text"]["format"] == 1 and page["text"]["content"] == section,
+    # Each page's title is shown in place of the section's heading.
+    for page, section in zip(pages, re.findall(r"<section>\n<h2>.*?</h2>\n(.*?)</section>\n",
+                                               document, re.S)):
+        check(page["text"]["format"] == 1 and page["text"]["content"] == section and
+              page["title"]["show"] is True,
               f"journal page {page['name']!r} differs from the document's section")
+
+    # Paid in the fewest coins: the JSON's paid coins are worth the coins as
+    # rolled, and the CSV's paid rows are those coins, worth and weight.
+    paid_json = [json.loads(line) for line in
+                 roll(program, "--json", "--pay-in", "fewest").splitlines()]
+    paid_rows = defaultdict(list)
+    for row in csv.DictReader(io.StringIO(roll(program, "--csv", "--pay-in", "fewest"), newline="")):
+        paid_rows[int(row["hoard"])].append(row)
+    for number, hoard in enumerate(paid_json, 1):
+        paid = hoard["paid"]
+        check(paid["in"] == "fewest", f"hoard {number}: paid in {paid['in']}")
+        worth = sum(paid[key] * gold for _, key, gold in COINS)
+        check(abs(worth - hoard["coin_value"]) < 0.005,
+              f"hoard {number}: paid coins worth {worth}, the hoard's {hoard['coin_value']}")
+        check(paid["coin_weight_lb"] * 10 == sum(paid[key] for _, key, _ in COINS),
+              f"hoard {number}: paid coins weigh {paid['coin_weight_lb']} lb")
+        rows = [r for r in paid_rows[number] if r["item"] == "paid"]
+        check([(r["what"], int(r["count"])) for r in rows] ==
+              [(name, paid[key]) for name, key, _ in COINS if paid[key]],
+              f"hoard {number}: CSV paid rows {rows}")
+        check(abs(sum(float(r["value"]) for r in rows) - hoard["coin_value"]) < 0.005,
+              f"hoard {number}: the CSV's paid rows add up otherwise than the coins")
+        rest = sum(float(r["value"]) for r in paid_rows[number] if r["value"] and r["item"] != "paid")
+        check(abs(rest - hoard["total_value"]) < 0.005,
+              f"hoard {number}: the CSV's rows but the paid add up to {rest}")
 
     for failure in failures[:20]:
         print("FAIL:", failure)

@@ -302,7 +302,7 @@ def check_html(program):
 
 def check_foundry(program):
     entry = json.loads(export(program, "foundry"))
-    check(entry.get("_stats", {}).get("coreVersion") == "12.331", "journal: no core version")
+    check(entry.get("_stats", {}).get("coreVersion") == "12.0", "journal: no core version")
     pages = sorted(entry["pages"], key=lambda page: page["sort"])
     count = len(NAMES)
     names = [heading(n, name) for n, name in enumerate(NAMES, 1)]
@@ -315,8 +315,9 @@ def check_foundry(program):
         check(re.fullmatch(r"[A-Za-z0-9]{16}", page["_id"]), f"journal: page id {page['_id']!r}")
         reader = read_html(page["text"]["content"])
         check_elements(f"journal page {page['name']!r}", reader, JOURNAL_TAGS, {("a", "href")})
+        # The page's title names it, once: no heading of the content says it again.
         shown = [words(h) for h in reader.headings["h1"] + reader.headings["h2"]]
-        check(shown == [words(page["name"])],
+        check(page["title"]["show"] is True and shown == [],
               f"journal: page {page['name']!r} is headed {shown}")
 
 

@@ -291,7 +291,7 @@ describe('beside the window', { concurrency: false }, () => {
         'Art Objects', 'The dice as they fell']) {
         assert.ok(has(line), `the printed page lacks "${line}"`);
       }
-      for (const control of ['Roll Treasure', 'Close', 'Copy', 'Download', 'Show the dice', 'Split among',
+      for (const control of ['Roll Treasure', 'Close', 'Copy', 'Download', 'Show the dice', 'Split among', 'Pay in',
         'Clear the log', 'name it', 'Link to this hoard', 'Treasure Types: A B']) {
         assert.ok(!has(control), `the printed page shows "${control}"`);
       }

@@ -139,6 +139,12 @@ describe('keys', { concurrency: false }, () => {
     await page.keyboard.press('ArrowUp');
     assert.equal(await page.inputValue('#SplitCount'), '2');
     assert.equal(await shownText(page, 'SplitText'), reports('ABC', undefined, 2)[2].split);
+    await tab('PayIn');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.inputValue('#PayIn'), '15');
+    assert.match(await shownText(page, 'PaidCoins'), /^Paid in the fewest coins: /);
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await shownText(page, 'PaidCoins'), null);
     await tab('DiceText');
     await tab('SplitText');
     await tab('DiceText', 'Shift+Tab');

@@ -96,13 +96,16 @@ describe('exports for other tools', { concurrency: false }, () => {
     assert.equal(heading, `The goblin warren, ${DAY_ISO}`);
     assert.equal(entry.name, heading);
     assert.match(entry._id, /^[A-Za-z0-9]{16}$/);
-    assert.deepEqual([entry.folder, entry.flags, entry._stats.coreVersion], [null, {}, '12.331']);
+    assert.deepEqual([entry.folder, entry.flags, entry._stats.coreVersion], [null, {}, '12.0']);
     const pages = entry.pages.toSorted((a, b) => a.sort - b.sort);
     assert.deepEqual(pages.map((p) => p.name), [heading, 'Hoard 2: type A', 'Hoard 3: type Q']);
-    const sections = [...document.matchAll(/<section>\n(.*?)<\/section>\n/gs)].map(([, body]) => body);
+    // Each page's title is shown, and its content is the hoard's section
+    // without the heading that would list it twice in Foundry's contents.
+    const sections = [...document.matchAll(/<section>\n<h2>.*?<\/h2>\n(.*?)<\/section>\n/gs)].map(([, body]) => body);
     assert.deepEqual(pages.slice(1).map((p) => p.text.content), sections);
     for (const p of pages) {
-      assert.deepEqual([p.type, p.text.format], ['text', 1]);
+      assert.deepEqual([p.type, p.text.format, p.title.show], ['text', 1, true]);
+      assert.doesNotMatch(p.text.content, /<h[12]>/);
       assert.match(p._id, /^[A-Za-z0-9]{16}$/);
     }
     assert.match(pages[0].text.content, /<strong>Evening total: [\d.]+ gold in 2 hoards<\/strong>/);

@@ -66,7 +66,8 @@ describe('links', { concurrency: false }, () => {
   });
 
   test('a bad link rolls nothing and says what is wrong', async () => {
-    const form = 'Links read #seed=N&presses=LETTERS, and &split=SHARES (2 to 12) where the hoard is shared out.';
+    const form = 'Links read #seed=N&presses=LETTERS, and &split=SHARES (2 to 12) where the hoard is shared out, ' +
+      '&pay=COINS where it is paid in chosen coins.';
     const cases = [
       ['seed=4294967296&presses=A', 'the seed 4294967296 is out of range: it must be from 0 to 4294967295.'],
       ['seed=99999999999999999999999&presses=A', 'the seed 99999999999999999999… is out of range: it must be from 0 to 4294967295.'],
@@ -91,8 +92,8 @@ describe('links', { concurrency: false }, () => {
       ['seed=5', `it has no presses. ${form}`],
       ['presses=A', `it has no seed. ${form}`],
       ['seed=5&presses=A&seed=6', `it gives seed twice. ${form}`],
-      ['seed=5&presses=A&colour=red', `it has "colour", which is not seed, presses or split. ${form}`],
-      ['Seed=5&presses=A', `it has "Seed", which is not seed, presses or split. ${form}`],
+      ['seed=5&presses=A&colour=red', `it has "colour", which is not seed, presses, split or pay. ${form}`],
+      ['Seed=5&presses=A', `it has "Seed", which is not seed, presses, split or pay. ${form}`],
       // The split, checked as the seed is: one of the split's own choices.
       ['seed=5&presses=A&split=1', 'the split 1 is out of range: it must be from 2 to 12.'],
       ['seed=5&presses=A&split=13', 'the split 13 is out of range: it must be from 2 to 12.'],

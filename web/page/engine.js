@@ -68,7 +68,8 @@ class Engine {
   describe(seed, type, shares) {
     if (!this.module._gildmere_describe(seed, type.charCodeAt(0), shares)) return null;
     const part = (n) => this.text(this.module._gildmere_described(n));
-    return { worth: part(0), total: part(1), dice: part(2), split: part(3), copper: Number(part(4)), weight: part(5) };
+    return { worth: part(0), total: part(1), dice: part(2), split: part(3), copper: Number(part(4)), weight: part(5),
+      paid: this.text(this.module._gildmere_paid_line()) };
   }
 
   // The random state after the press of `type` from `seed`.
@@ -81,8 +82,10 @@ class Engine {
     return this.text(this.module._gildmere_total_line(copper, hoards));
   }
 
-  // The link `hash` asks for: { seed, presses, split } (split 0 where it
-  // gives none), { error } with the whole line to show, or null for none.
+  // The link `hash` asks for: { seed, presses, split, pay, notice } (split 0
+  // where it gives none; pay -1 where it gives none, 0 where its choice
+  // could not be read, which `notice` says in a line), { error } with the
+  // whole line to show, or null for none.
   readLink(hash) {
     const m = this.module;
     const read = m._gildmere_link_read(this.handText(hash));
@@ -92,10 +95,19 @@ class Engine {
       seed: m._gildmere_link_request_seed() >>> 0,
       presses: this.text(m._gildmere_link_request_presses()),
       split: m._gildmere_link_request_split(),
+      pay: m._gildmere_link_request_pay(),
+      notice: this.text(m._gildmere_link_notice()),
     };
   }
 
-  // "#seed=N&presses=LETTERS", and "&split=K" where `shares` is not 0.
+  // The coins hoards and shares are paid in from now on, in describe(), the
+  // link and the exports: the "Pay in" control's value, 0 as rolled.
+  payIn(kinds) {
+    this.module._gildmere_pay_in(kinds);
+  }
+
+  // "#seed=N&presses=LETTERS", "&split=K" where `shares` is not 0, and
+  // "&pay=COINS" where the coins are not paid as rolled.
   linkFragment(seed, presses, shares) {
     return this.text(this.module._gildmere_link_fragment(seed, this.handText(presses), shares));
   }

@@ -1,15 +1,17 @@
 // The window: the treasure types, the nine outputs the engine writes, the
 // hoard they show, and beside it what the module says about that hoard (its
-// worth, its coins' weight, the dice and the shares).
+// worth, its coins' weight and as paid, the dice and the shares).
 const group = document.getElementById('TreasureTypeRadioGroup');
 const rollStatus = document.getElementById('RollStatus');
 const errorDialog = document.getElementById('ErrorDialog');
 const hoardWorth = document.getElementById('HoardWorth');
 const coinWeight = document.getElementById('CoinWeight');
+const paidCoins = document.getElementById('PaidCoins');
 const diceSwitch = document.getElementById('DiceSwitch');
 const diceArea = document.getElementById('DiceArea');
 const splitArea = document.getElementById('SplitArea');
 export const splitCount = document.getElementById('SplitCount');
+export const payIn = document.getElementById('PayIn');
 
 export function createHoardView(engine, listBars) {
   const outputs = engine.outputControls().map((id) => {
@@ -42,9 +44,11 @@ export function createHoardView(engine, listBars) {
     coinWeight.hidden = !about;
     diceArea.hidden = !about || !diceSwitch.checked;
     splitArea.hidden = !about || !about.split;
+    paidCoins.hidden = !about || !about.paid;
     if (!about) return;
     hoardWorth.textContent = about.worth;
     coinWeight.textContent = about.weight;
+    paidCoins.textContent = about.paid;
     document.getElementById('DiceText').textContent = about.dice;
     document.getElementById('SplitText').textContent = about.split;
   }

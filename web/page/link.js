@@ -43,19 +43,24 @@ export function createLink(engine, splitCount) {
       copyButton.hidden = true;
       linkStatus.textContent = '';
     },
-    // The split changed: the link says so, and "Link copied." was about the
-    // link before.
+    // The split or the coins paid changed: the link says so, and "Link
+    // copied." was about the link before.
     resplit(shown) {
       if (!shown) return;
       place(shown.seed, shown.type);
       linkStatus.textContent = '';
     },
     url: () => hoardLink.href,
+    // A line on a link that rolled, as on a choice of coins it could not
+    // read; it goes with the next action, as a failure does.
+    notify(text) {
+      failed(linkError, text);
+    },
     clearError() {
       linkError.textContent = '';
     },
-    // The address's link: { seed, presses, split }, or null for none; a bad
-    // one is said in one line and rolls nothing.
+    // The address's link: { seed, presses, split, pay, notice }, or null for
+    // none; a bad one is said in one line and rolls nothing.
     opened() {
       const link = engine.readLink(window.location.hash);
       if (!link) {

@@ -4,7 +4,7 @@
 // rule of the roll lives here.
 import { loadEngine } from './engine.js';
 import { createExports } from './exports.js';
-import { createHoardView, splitCount } from './hoard_view.js';
+import { createHoardView, payIn, splitCount } from './hoard_view.js';
 import { listenForAccessKeys } from './keys.js';
 import { createLink, sayStartFailed } from './link.js';
 import { drawListBars } from './list_bars.js';
@@ -87,7 +87,12 @@ function start(engine) {
     const opened = link.opened();
     if (!opened) return;
     if (opened.split) splitCount.value = String(opened.split);
+    if (opened.pay >= 0) {
+      payIn.value = String(opened.pay);
+      engine.payIn(opened.pay);
+    }
     replay(opened.seed, opened.presses);
+    if (opened.notice) link.notify(opened.notice);
   }
 
   log = createLog(engine, { shown: view.shown, showAgain: replay, isLive });
@@ -105,6 +110,13 @@ function start(engine) {
     if (press(letter)) log.add(view.shown().seed, letter, engine.stateAfter(view.shown().seed, letter));
   });
   splitCount.addEventListener('change', () => {
+    view.describeShown();
+    link.resplit(view.shown());
+  });
+  // The control keeps its choice over a reload; the module starts as rolled.
+  engine.payIn(Number(payIn.value));
+  payIn.addEventListener('change', () => {
+    engine.payIn(Number(payIn.value));
     view.describeShown();
     link.resplit(view.shown());
   });

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <oaidl.h>
+
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct IAccPropServices;
@@ -12,7 +15,7 @@ namespace gildmere::win {
 
 // What the window tells a screen reader beyond what its controls say
 // themselves, through the accessibility property service. Where the service
-// is missing, the window goes without.
+// is missing, or refuses a property, the window goes without it.
 class ScreenReaderNames {
 public:
     ScreenReaderNames() = default;
@@ -21,16 +24,29 @@ public:
     ~ScreenReaderNames() { forget(); }
 
     // `controls` holds the window's control for each layout entry, in the
-    // layout's order.
-    void annotate(std::span<const HWND> controls);
+    // layout's order; `announcer` is the control announce() speaks through.
+    void annotate(std::span<const HWND> controls, HWND announcer);
     // What a field shows, as its value: its name is its caption.
     void setValue(HWND field, const std::wstring& value);
+    // Has a screen reader say `text` where the focus is, without moving it.
+    void announce(const std::wstring& text);
     // Takes back what annotate() set; before the controls are destroyed.
     void forget();
 
+    // Each property the service refused, "RollButton role: 0x80004001", in
+    // the order asked; what the window went without.
+    const std::vector<std::string>& refused() const { return m_refused; }
+
 private:
+    bool set(HWND hwnd, const GUID& property, const VARIANT& value, std::string_view what);
+    bool set(HWND hwnd, const GUID& property, const std::wstring& value, std::string_view what);
+    void refuse(std::string_view what, long result);
+
     IAccPropServices* m_services = nullptr;
     std::vector<HWND> m_annotated;
+    std::vector<std::string> m_refused;
+    HWND m_announcer = nullptr;
+    bool m_liveRegion = false;
 };
 
 } // namespace gildmere::win

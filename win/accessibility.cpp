@@ -79,6 +79,16 @@ private:
     HostProvider m_hostProvider = nullptr;
 };
 
+// Written where a debugger or DebugView reads a program's log, so that a
+// window that tells a screen reader less than it should shows why.
+void refuse(std::string_view what, HRESULT result)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
+    OutputDebugStringW(
+        widen("Gildmere: refused " + std::string(what) + ": " + code + "\n").c_str());
+}
+
 } // namespace
 
 // The lists and fields have no label of their own for a screen reader to
@@ -145,16 +155,6 @@ bool ScreenReaderNames::set(HWND hwnd, const GUID& property, const std::wstring&
     if (FAILED(result))
         refuse(what, result);
     return SUCCEEDED(result);
-}
-
-// Kept, and written where a debugger or a tracing tool reads a program's
-// log, so that a window that says less than it should shows why.
-void ScreenReaderNames::refuse(std::string_view what, long result)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
-    m_refused.push_back(std::string(what) + ": " + code);
-    OutputDebugStringW(widen("Gildmere: refused " + m_refused.back() + "\n").c_str());
 }
 
 void ScreenReaderNames::setValue(HWND field, const std::wstring& value)

@@ -15,7 +15,8 @@ namespace gildmere::win {
 
 // What the window tells a screen reader beyond what its controls say
 // themselves, through the accessibility property service. Where the service
-// is missing, or refuses a property, the window goes without it.
+// is missing, or refuses a property, the window goes without it, and says
+// so in its debug output ("Gildmere: refused GoldLabel name: 0x80004001").
 class ScreenReaderNames {
 public:
     ScreenReaderNames() = default;
@@ -33,18 +34,12 @@ public:
     // Takes back what annotate() set; before the controls are destroyed.
     void forget();
 
-    // Each property the service refused, "RollButton role: 0x80004001", in
-    // the order asked; what the window went without.
-    const std::vector<std::string>& refused() const { return m_refused; }
-
 private:
     bool set(HWND hwnd, const GUID& property, const VARIANT& value, std::string_view what);
     bool set(HWND hwnd, const GUID& property, const std::wstring& value, std::string_view what);
-    void refuse(std::string_view what, long result);
 
     IAccPropServices* m_services = nullptr;
     std::vector<HWND> m_annotated;
-    std::vector<std::string> m_refused;
     HWND m_announcer = nullptr;
     bool m_liveRegion = false;
 };

@@ -287,8 +287,8 @@ captions_fit Tahoma
 
 "$linux_roll" --json AZ >"$work/AZ.json"
 
-# Wine's log names each property the window asks its property service for.
-WINEDEBUG=-all,fixme+oleacc start window "$window"
+# Wine writes the window's debug output to its log.
+WINEDEBUG=-all,warn+seh start window "$window"
 probe frame >"$work/frame"
 cat >"$work/frame.expected" <<'EOF'
 title Gildmere
@@ -422,19 +422,20 @@ shows "the second roll of Z, by Alt+R in the art list" "$work/ZZ.expected"
 [[ "$(probe focus)" == ArtListMemo ]] || fail "Alt+R moved the focus from the art list to $(probe focus)"
 heard_once window 2 AZZ "Alt+R in the art list"
 echo "   Alt+R in the art list rolls the next hoard, is heard, types nothing and keeps the focus"
-# Wine's property service refuses every property (E_NOTIMPL): its log shows
-# that the window asked for each, the roll button's role, description and
-# keys, a field's name and the announcer's live setting, not stopping at
-# the first refusal. What they make a screen reader say only Windows shows.
-for asked in 'SetHwndProp \(.*\{cb905ff2-7bd1-4c05-b3c8-e6c241364d70\} .*VT_I4: 43\}' \
-    'SetHwndPropStr \(.*\{4d48dfe4-bd3f-491f-a648-492d6f20c588\} L"Alt\+R"' \
-    'SetHwndPropStr \(.*\{7d9bceee-7d1e-4979-9382-5180f4172c34\} L"Alt\+R"' \
-    'SetHwndPropStr \(.*\{608d3df8-8128-4aa7-a428-f55e49267291\} L"Gold"' \
-    'SetHwndProp \(.*\{c12bcd8e-2a8e-4950-8ae7-3625111d58eb\} .*VT_I4: 1\}'; do
-    grep -Eq "AccPropServices_$asked" "$work/window.log" ||
-        fail "the window did not ask the property service for what matches $asked"
-done
-echo "   each property asked for on its own; their effect (names, values, roles, keys, live setting) only Windows can show"
+# Wine's property service refuses every property (E_NOTIMPL). The window
+# says so in its debug output, one property at a time: a refusal stopped
+# nothing that came after it, and the window opened all the same. What the
+# properties make a screen reader say only Windows can show.
+sed -n 's/^.*OutputDebugStringA "Gildmere: refused \(.*\)\\n"$/\1/p' "$work/window.log" >"$work/refused"
+{
+    printf '%s\n' "RollButton role" "RollButton description" "RollButton keys"
+    printf '%s name\n' CopperLabel SilverLabel ElectrumLabel GoldLabel PlatinumLabel GemLabel ArtLabel \
+        Label8 MagicItemLabel GemsListMemo ArtListMemo
+    echo "the announcer's live setting"
+} | sed 's/$/: 0x80004001/' >"$work/refused.expected"
+diff -u --label expected --label "the window's log" "$work/refused.expected" "$work/refused" >&2 ||
+    fail "the window's log does not name each property Wine refused, one by one"
+echo "   each of the $(wc -l <"$work/refused") properties Wine refuses is asked for on its own and logged; what they say only Windows can show"
 click CloseButton
 ended_with window 0
 echo "   Close ends the program with exit status 0"

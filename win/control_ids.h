@@ -13,6 +13,9 @@ inline constexpr wchar_t kFormClassName[] = L"GildmereForm";
 
 // Above IDOK and IDCANCEL, which the dialog keys send the window.
 inline constexpr int kFirstControlId = 100;
+// The control, never drawn, whose text a screen reader is told after a
+// roll: outside the layout, which is the window as it is seen.
+inline constexpr int kAnnouncerId = 900;
 // The 26 radio buttons of the treasure-type group, "A" first.
 inline constexpr int kFirstTypeId = 1000;
 

@@ -53,7 +53,12 @@ bool Form::create()
             m_lists[static_cast<std::size_t>(*control.showsList)] = made;
     }
     SendMessageW(m_types[0], BM_SETCHECK, BST_CHECKED, 0);
-    m_screenReaderNames.annotate(m_controls);
+    // Shown but of no size: a screen reader hears a hidden window's
+    // changes no more than a sighted user sees them.
+    HWND announcer = CreateWindowExW(
+        0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, m_window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAnnouncerId)), m_instance, nullptr);
+    m_screenReaderNames.annotate(m_controls, announcer);
     // Alt+R rolls from anywhere in the window, the lists too: the roll
     // button takes no focus and its caption marks no access key.
     ACCEL roll{FALT | FVIRTKEY, static_cast<WORD>(layout::kRollKey),
@@ -415,12 +420,15 @@ void Form::RollButtonClick()
         throw;
     }
     showLists();
+    m_screenReaderNames.announce(widen(layout::rollAnnouncement(letter, m_shown)));
 }
 
 void Form::reportError(const std::string& shown)
 {
     const std::wstring text = widen(shown);
     const std::wstring title = widen(layout::kWindowTitle);
+    // A failed roll is heard as a roll is, before the box takes the focus.
+    m_screenReaderNames.announce(text);
     MessageBoxW(m_window, text.c_str(), title.c_str(), MB_OK | MB_ICONSTOP);
 }
 
@@ -453,6 +461,7 @@ void Form::showLists()
 void Form::setText(TextField field, std::string_view text)
 {
     HWND control = m_fields[static_cast<std::size_t>(field)];
+    m_shown[static_cast<std::size_t>(field)] = text;
     const std::wstring shown = widen(text);
     SetWindowTextW(control, shown.c_str());
     m_screenReaderNames.setValue(control, shown);

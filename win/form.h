@@ -86,6 +86,8 @@ private:
     std::array<HWND, layout::kTreasureTypeCount> m_types{};
     std::array<HWND, kTextFieldCount> m_fields{};
     std::array<HWND, kLineListCount> m_lists{};
+    // What each field shows, for the roll's announcement.
+    std::array<std::string, kTextFieldCount> m_shown{};
     layout::PendingLines m_pending{"\r\n"};
     std::array<HFONT, layout::kFonts.size()> m_fonts{};
     HFONT m_turnedFont = nullptr;

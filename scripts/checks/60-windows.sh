@@ -8,6 +8,10 @@
 #     the roll button's looks, the focus order, a typed list, Close; with
 #     --seed, its title and its hoards, and a bad value's box without the
 #     window;
+#   - what a screen reader reads and hears, from a process of its own as a
+#     screen reader is: each caption, field and list after a roll, and one
+#     announcement per press (a click, Alt+R, a failed roll) that reads what
+#     tests/support/roll_announcements.tsv says;
 #   - every caption's text extent against its control at 96, 120, 144 and
 #     192 dpi, with Tahoma and with the face Wine puts in its place;
 #   - a build of the window with a broken table: the error's message box,
@@ -196,6 +200,43 @@ shows() {
     diff -u --label expected --label window "$expected" "$work/shown" | head -30 >&2
     fail "the window does not show $what"
 }
+# What a screen reader is told after PRESSES, from the table that every
+# front end's check reads.
+told_after() {
+    local said
+    said=$(awk -F'\t' -v presses="$1" '$1 == presses { print $2 }' tests/support/roll_announcements.tsv)
+    [[ -n "$said" ]] || fail "tests/support/roll_announcements.tsv has no line for $1"
+    printf '%s\n' "$said"
+}
+# Records the window's accessibility events into $work/NAME.events, from a
+# process of its own, as a screen reader listens.
+listen() {
+    local name=$1
+    rm -f "$work/$name.events"
+    (timeout 150 wine "$probe_exe" listen 120 >"$work/$name.events" 2>&1 || true) &
+    for _ in $(seq 50); do
+        grep -q '^listening' "$work/$name.events" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    fail "$name: the probe could not listen to the window's events: $(cat "$work/$name.events")"
+}
+announcements() { grep '^live-region ' "$work/$1.events" || true; }
+# The press WHAT, made after BEFORE announcements, raised one more, whose
+# object reads what a screen reader is told after PRESSES.
+heard_once() {
+    local name=$1 before=$2 presses=$3 what=$4 expected after
+    expected="live-region Announcer $(told_after "$presses")"
+    for _ in $(seq 20); do
+        [[ $(announcements "$name" | wc -l) -gt $before ]] && break
+        sleep 0.25
+    done
+    sleep 0.5 # a second one would follow at once
+    after=$(announcements "$name" | tail -n +"$((before + 1))")
+    [[ "$after" == "$expected" ]] || fail "$what raised not one announcement reading
+  ${expected#live-region Announcer }
+but:
+${after:-  (none)}"
+}
 pixel() { convert "$1" -crop "1x1+$2+$3" -format '%[hex:p{0,0}]' info:; }
 gold_pixels() {
     convert "$1" -crop "$2" +repage -fx '(r>0.85 && g>0.7 && g<0.9 && b<0.4) ? 1 : 0' \
@@ -246,7 +287,8 @@ captions_fit Tahoma
 
 "$linux_roll" --json AZ >"$work/AZ.json"
 
-start window "$window"
+# Wine writes the window's debug output to its log.
+WINEDEBUG=-all,warn+seh start window "$window"
 probe frame >"$work/frame"
 cat >"$work/frame.expected" <<'EOF'
 title Gildmere
@@ -276,6 +318,7 @@ shows "empty fields and lists at start" "$work/empty"
 [[ "$(probe checked)" == A ]] || fail "\"A\" is not the one type selected at start: $(probe checked)"
 [[ "$(probe focus)" == type:A ]] || fail "the focus starts on $(probe focus), not on \"A\""
 echo "   frame, resources and start-up state as they should be"
+listen window
 
 # The roll button: flat and grey at rest, coloured and raised under the
 # pointer, sunken while pressed. Read from the screen.
@@ -308,7 +351,8 @@ echo "   roll button: flat and grey, raised and gold under the pointer, sunken w
 expected_window "$work/AZ.json" 0 >"$work/A.expected"
 shows "the first roll of A" "$work/A.expected"
 [[ "$(probe focus)" == type:A ]] || fail "the roll button took the focus: $(probe focus)"
-echo "   a click on Roll Treasure shows the first hoard of A, as gildmere-roll --json A"
+heard_once window 0 A "a click on Roll Treasure"
+echo "   a click on Roll Treasure shows the first hoard of A, as gildmere-roll --json A, and is heard"
 
 for expected_focus in ArtListMemo GemsListMemo CloseButton type:A; do
     xdotool key Tab
@@ -335,7 +379,35 @@ click RollButton
 expected_window "$work/AZ.json" 1 >"$work/Z.expected"
 shows "the roll of Z after A" "$work/Z.expected"
 [[ "$(probe checked)" == Z ]] || fail "the roll lost the selection of \"Z\""
-echo "   typing into a list, then \"Z\" and a second roll, as gildmere-roll --json AZ"
+heard_once window 1 AZ "a click on Roll Treasure with \"Z\""
+echo "   typing into a list, then \"Z\" and a second roll, as gildmere-roll --json AZ, and heard"
+
+# What a screen reader reads of each caption, field and list, asked for
+# their accessible objects: under Wine a field's text is its name. On
+# Windows the property service names it by its caption and gives its text
+# as its value, which only Windows can show.
+python3 - "$work/AZ.json" 1 >"$work/readers.expected" <<'EOF'
+import json, sys
+hoard = [json.loads(line) for line in open(sys.argv[1])][int(sys.argv[2])]
+count = lambda value: str(value) if value else " "
+rows = [("Label1", "Copper", "CopperLabel", count(hoard["copper"])),
+        ("Label2", "Silver", "SilverLabel", count(hoard["silver"])),
+        ("Label3", "Electrum", "ElectrumLabel", ""),
+        ("Label4", "Gold", "GoldLabel", count(hoard["gold"])),
+        ("Label5", "Platinum", "PlatinumLabel", count(hoard["platinum"])),
+        ("Label6", "Gems", "GemLabel", count(hoard["gem_count"])),
+        ("Label7", "Art Objects", "ArtLabel", count(hoard["art_count"])),
+        ("Label8", "MagicItems", "MagicItemLabel", hoard["magic_items"])]
+for caption, text, field, shown in rows:
+    print(f"{caption} name={text} value=")
+    print(f"{field} name={shown} value=")
+for name, items in (("GemsListMemo", "gems"), ("ArtListMemo", "art_objects")):
+    print(f"{name} name= value=" + "\\n".join(item["line"] for item in hoard[items]))
+EOF
+probe readers | tr -d '\r' >"$work/readers"
+diff -u --label expected --label "screen reader" "$work/readers.expected" "$work/readers" >&2 ||
+    fail "a screen reader does not read the captions, fields and lists as the window shows them"
+echo "   a screen reader reads each caption, field and list as gildmere-roll --json AZ shows them"
 
 # Taken while the window is as a user sees it after a roll.
 import -window root "$win/window-96dpi.png"
@@ -348,14 +420,22 @@ xdotool key alt+r
 expected_window "$work/AZZ.json" 2 >"$work/ZZ.expected"
 shows "the second roll of Z, by Alt+R in the art list" "$work/ZZ.expected"
 [[ "$(probe focus)" == ArtListMemo ]] || fail "Alt+R moved the focus from the art list to $(probe focus)"
-echo "   Alt+R in the art list rolls the next hoard, types nothing and keeps the focus"
-# A screen reader is told the fields' names and values and the roll
-# button's keys through the accessibility property service; Wine's oleacc
-# gives no object for some controls, so what it answers is shown, not judged.
-for control in GoldLabel RollButton; do
-    told=$(probe accessible "$control" 2>&1 | tr -d '\r' | tr '\n' ';' || true)
-    echo "   Wine tells a screen reader of $control: ${told:-nothing}"
-done
+heard_once window 2 AZZ "Alt+R in the art list"
+echo "   Alt+R in the art list rolls the next hoard, is heard, types nothing and keeps the focus"
+# Wine's property service refuses every property (E_NOTIMPL). The window
+# says so in its debug output, one property at a time: a refusal stopped
+# nothing that came after it, and the window opened all the same. What the
+# properties make a screen reader say only Windows can show.
+sed -n 's/^.*OutputDebugStringA "Gildmere: refused \(.*\)\\n"$/\1/p' "$work/window.log" >"$work/refused"
+{
+    printf '%s\n' "RollButton role" "RollButton description" "RollButton keys"
+    printf '%s name\n' CopperLabel SilverLabel ElectrumLabel GoldLabel PlatinumLabel GemLabel ArtLabel \
+        Label8 MagicItemLabel GemsListMemo ArtListMemo
+    echo "the announcer's live setting"
+} | sed 's/$/: 0x80004001/' >"$work/refused.expected"
+diff -u --label expected --label "the window's log" "$work/refused.expected" "$work/refused" >&2 ||
+    fail "the window's log does not name each property Wine refused, one by one"
+echo "   each of the $(wc -l <"$work/refused") properties Wine refuses is asked for on its own and logged; what they say only Windows can show"
 click CloseButton
 ended_with window 0
 echo "   Close ends the program with exit status 0"
@@ -434,13 +514,16 @@ echo "   at 144 dpi: client area 780 x 549, the controls scaled with it"
 
 echo "-- The window with a broken table"
 start broken "$broken"
+listen broken
 # The tests' table breaks "B": it fails after its two gem lines.
 click type:A
 click RollButton
 expected_window "$work/AZ.json" 0 >"$work/A.expected"
 shows "the first roll of A" "$work/A.expected"
+heard_once broken 0 A "the first roll by the broken table"
 click type:B
 click RollButton
+heard_once broken 1 broken:AB "the failed roll of B"
 for _ in $(seq 20); do
     probe messagebox >"$work/box"
     grep -q '^title' "$work/box" && break
@@ -483,7 +566,7 @@ done
 ! cmp -s "$work/A.kept" <(grep -v '^line ' "$work/shown") || fail "the roll after the error shows nothing new"
 xdotool key alt+c
 ended_with broken 0
-echo "   the error box (Gildmere, stop sign, \"Range check error.\", OK), then the window rolls on; Alt+C ends it with 0"
+echo "   the failed roll heard as \"Range check error.\", the error box (Gildmere, stop sign, the same, OK), then the window rolls on; Alt+C ends it with 0"
 
 echo "-- The installer"
 installer_started=$SECONDS

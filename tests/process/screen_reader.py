@@ -3,7 +3,7 @@
 
 With the focus in the art list it presses Alt+R and expects:
   - a notification shown with the roll's summary, "Rolled type A: ...",
-    each field by its caption, blank ones left out;
+    as tests/support/roll_announcements.tsv says for A;
   - every field read as its caption (its name) and what it shows (its text),
     against the first hoard of gildmere-roll --json A;
   - the focus still in the art list, and the list holding the hoard's art
@@ -16,6 +16,7 @@ import json
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 import pyatspi
 from gi.repository import GLib
@@ -30,6 +31,16 @@ FIELDS = [
     ("Art Objects", "art_count"),
     ("Magic Items", "magic_items"),
 ]
+
+
+def told_after(presses):
+    """What a screen reader is told after PRESSES, from the table that every
+    front end's check reads."""
+    table = Path(__file__).resolve().parents[1] / "support" / "roll_announcements.tsv"
+    for line in table.read_text(encoding="utf-8").splitlines():
+        if line.startswith(presses + "\t"):
+            return line[len(presses) + 1:]
+    fail("%s has no line for %s" % (table, presses))
 
 
 def fail(message):
@@ -106,9 +117,7 @@ def main():
     GLib.timeout_add(10000, loop.quit)
     loop.run()
 
-    summary = "Rolled type A: " + ", ".join(
-        caption + " " + shown(hoard[key]) for caption, key in FIELDS if shown(hoard[key]).strip()
-    ) + "."
+    summary = told_after("A")
     if heard != [summary]:
         fail("after Alt+R a screen reader heard %r, not %r" % (heard, summary))
     print("heard: " + heard[0])

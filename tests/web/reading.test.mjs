@@ -5,7 +5,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { hoards, rollArguments, rollCommand } from './support.mjs';
+import { hoards, rollArguments, rollCommand, toldAfter } from './support.mjs';
 import { open, site, useSites } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -42,6 +42,8 @@ describe('read aloud', { concurrency: false }, () => {
     await page.focus('#GemsListMemo');
     await page.keyboard.press('Alt+r');
     assert.equal(await said(page), told('A', 0, 'Rolled type '));
+    // The sentence the other windows say, then the worth.
+    assert.ok((await said(page)).startsWith(`${toldAfter('A')} Worth in gold: `), await said(page));
     assert.deepEqual(await carets(page), ['GemsListMemo', 'ArtListMemo'].map((id) => ({ id, start: 0, end: 0, scrolled: 0 })));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'GemsListMemo');
 

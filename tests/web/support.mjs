@@ -2,6 +2,7 @@
 // built site on 127.0.0.1, Debian's Chromium, the page's controls, and
 // gildmere-roll as the oracle.
 import { execFileSync, spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -28,6 +29,15 @@ export function rollArguments(letters, seed) {
 // Each hoard gildmere-roll rolls for `letters`, as its --json prints it.
 export function hoards(letters, seed) {
   return rollCommand(['--json', ...rollArguments(letters, seed)]).trim().split('\n').map((line) => JSON.parse(line));
+}
+
+// What a screen reader is told after `presses` of Roll Treasure from the
+// start, from the table every front end's check reads.
+export function toldAfter(presses) {
+  const table = readFileSync(join(repo, 'tests/support/roll_announcements.tsv'), 'utf8');
+  const line = table.split('\n').find((row) => row.startsWith(`${presses}\t`));
+  if (!line) throw new Error(`tests/support/roll_announcements.tsv has no line for ${presses}`);
+  return line.slice(presses.length + 1);
 }
 
 // The hoards gildmere-roll rolls for `letters`, as the window shows them.

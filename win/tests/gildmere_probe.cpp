@@ -13,6 +13,11 @@
 //   gildmere-probe focus          the control with the keyboard focus
 //   gildmere-probe accessible NAME  what a screen reader is told of a control:
 //                                 its name, value, description and keys
+//   gildmere-probe readers        each caption's, field's and list's accessible
+//                                 name and value, one per line
+//   gildmere-probe listen SECONDS the window's accessibility events, as a
+//                                 screen reader hears them, one per line, until
+//                                 the window closes or SECONDS pass
 //   gildmere-probe messagebox     the window's message box, if one is open, or
 //                                 without the window, the box it showed instead
 //   gildmere-probe captions       each caption's text extent against its control
@@ -40,6 +45,10 @@
 namespace {
 
 using namespace gildmere;
+
+// IAccessible's own identifier: the one liboleacc.a offers is not it.
+constexpr IID kIAccessible = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 // By its class alone: the title names the seed where the window was given one.
 HWND findForm()
@@ -104,6 +113,8 @@ std::string nameOf(HWND form, HWND control)
     if (control == form)
         return std::string(layout::kControls[0].name);
     const int id = GetDlgCtrlID(control);
+    if (id == win::kAnnouncerId)
+        return "Announcer";
     if (id >= win::kFirstTypeId && id < win::kFirstTypeId + layout::kTreasureTypeCount)
         return std::string("type:") + layout::treasureTypeLetter(id - win::kFirstTypeId);
     if (const layout::Control* known = win::controlOfId(id))
@@ -201,7 +212,34 @@ int focus(HWND form)
     return 0;
 }
 
+// One of an accessible object's texts, "" where it has none; line breaks
+// as "\n", so that a list's text stays on one line.
+template <typename Getter>
+std::string accessibleText(IAccessible* object, Getter getter)
+{
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    std::string said;
+    if (SUCCEEDED((object->*getter)(self, &text)) && text)
+        said = win::narrow(std::wstring(text));
+    SysFreeString(text);
+    for (std::size_t at = said.find("\r\n"); at != std::string::npos; at = said.find("\r\n", at))
+        said.replace(at, 2, "\\n");
+    return said;
+}
+
 // The control's client object, as a screen reader asks for it.
+IAccessible* accessibleOf(HWND control)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                          reinterpret_cast<void**>(&object))))
+        return nullptr;
+    return object;
+}
+
 int accessible(HWND form, std::string_view name)
 {
     HWND control = controlOf(form, name);
@@ -211,30 +249,108 @@ int accessible(HWND form, std::string_view name)
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                          IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+    IAccessible* object = accessibleOf(control);
+    if (!object) {
         std::fprintf(stderr, "gildmere-probe: %.*s has no accessible object\n",
                      static_cast<int>(name.size()), name.data());
         return 1;
     }
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    const auto show = [](const char* what, HRESULT result, BSTR text) {
-        std::printf("%s %s\n", what,
-                    SUCCEEDED(result) && text ? win::narrow(std::wstring(text)).c_str() : "");
-        SysFreeString(text);
-    };
-    BSTR text = nullptr;
-    show("name", object->get_accName(self, &text), text);
-    text = nullptr;
-    show("value", object->get_accValue(self, &text), text);
-    text = nullptr;
-    show("description", object->get_accDescription(self, &text), text);
-    text = nullptr;
-    show("keys", object->get_accKeyboardShortcut(self, &text), text);
+    std::printf("name %s\n", accessibleText(object, &IAccessible::get_accName).c_str());
+    std::printf("value %s\n", accessibleText(object, &IAccessible::get_accValue).c_str());
+    std::printf("description %s\n",
+                accessibleText(object, &IAccessible::get_accDescription).c_str());
+    std::printf("keys %s\n", accessibleText(object, &IAccessible::get_accKeyboardShortcut).c_str());
     object->Release();
+    return 0;
+}
+
+// "NAME name=... value=..." for each caption, field and list, in the
+// layout's order.
+int readers(HWND form)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const auto all = layout::controls();
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const layout::ControlKind kind = all[i].kind;
+        if (kind != layout::ControlKind::Caption && kind != layout::ControlKind::CountField &&
+            kind != layout::ControlKind::TextField && kind != layout::ControlKind::List)
+            continue;
+        IAccessible* object = accessibleOf(childWithId(form, win::controlId(i)));
+        if (!object) {
+            std::printf("%s has no accessible object\n", std::string(all[i].name).c_str());
+            continue;
+        }
+        std::printf("%s name=%s value=%s\n", std::string(all[i].name).c_str(),
+                    accessibleText(object, &IAccessible::get_accName).c_str(),
+                    accessibleText(object, &IAccessible::get_accValue).c_str());
+        object->Release();
+    }
+    return 0;
+}
+
+HWND g_listened = nullptr;
+
+// "EVENT CONTROL TEXT": the event, the control that raised it and the
+// name its object reads then, as a screen reader would read it.
+void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG objectId, LONG childId, DWORD,
+                    DWORD)
+{
+    const char* kind = nullptr;
+    switch (event) {
+    case EVENT_OBJECT_LIVEREGIONCHANGED:
+        kind = "live-region";
+        break;
+    case EVENT_SYSTEM_ALERT:
+        kind = "alert";
+        break;
+    case EVENT_OBJECT_NAMECHANGE:
+        kind = "name";
+        break;
+    case EVENT_OBJECT_VALUECHANGE:
+        kind = "value";
+        break;
+    case EVENT_OBJECT_FOCUS:
+        kind = "focus";
+        break;
+    default:
+        return;
+    }
+    IAccessible* object = nullptr;
+    VARIANT child{};
+    std::string said = "(no object)";
+    if (SUCCEEDED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(objectId),
+                                            static_cast<DWORD>(childId), &object, &child)) &&
+        object) {
+        said = accessibleText(object, &IAccessible::get_accName);
+        object->Release();
+    }
+    std::printf("%s %s %s\n", kind, nameOf(g_listened, hwnd).c_str(), said.c_str());
+    std::fflush(stdout);
+}
+
+int listen(HWND form, int seconds)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    g_listened = form;
+    DWORD process = 0;
+    GetWindowThreadProcessId(form, &process);
+    // Out of context, as a screen reader in a process of its own listens.
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_OBJECT_LIVEREGIONCHANGED,
+                                         nullptr, heard, process, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook) {
+        std::fprintf(stderr, "gildmere-probe: cannot listen to the window\n");
+        return 1;
+    }
+    std::printf("listening\n");
+    std::fflush(stdout);
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    while (IsWindow(form) && GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
     return 0;
 }
 
@@ -529,7 +645,7 @@ int wmain(int argc, wchar_t** argv)
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc < 2) {
         std::fprintf(stderr, "usage: gildmere-probe wait|frame|read|where|rect|checked|focus|"
-                             "messagebox|captions|close [argument]\n");
+                             "accessible|readers|listen|messagebox|captions|close [argument]\n");
         return 2;
     }
     const std::string command = win::narrow(argv[1]);
@@ -566,6 +682,10 @@ int wmain(int argc, wchar_t** argv)
         return focus(form);
     if (command == "accessible")
         return accessible(form, argument);
+    if (command == "readers")
+        return readers(form);
+    if (command == "listen")
+        return listen(form, argument.empty() ? 60 : std::atoi(argument.c_str()));
     if (command == "captions")
         return captions(form);
     if (command == "close") {

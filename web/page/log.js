@@ -17,6 +17,12 @@ const newEveningButton = document.getElementById('NewEveningButton');
 const undoButton = document.getElementById('UndoButton');
 const logStatus = document.getElementById('LogStatus');
 const olderButton = document.getElementById('OlderEveningsButton');
+// The end of the list while older evenings are not drawn: scrolled into
+// sight, it draws them.
+const olderItem = document.createElement('li');
+olderItem.className = 'older';
+olderButton.hidden = false;
+olderItem.append(olderButton);
 const byId = (id) => document.getElementById(id);
 
 // `shown` gives the hoard in the window; `showAgain(seed, type, number)`
@@ -238,7 +244,8 @@ export function createLog(engine, { shown, showAgain, isLive }) {
 
     const first = Math.max(0, log.evenings.length - drawnEvenings);
     const drawn = log.evenings.slice(first);
-    arrange(logList, drawn.slice().reverse().map((evening) => group(evening).li));
+    const items = drawn.slice().reverse().map((evening) => group(evening).li);
+    arrange(logList, first > 0 ? items.concat([olderItem]) : items);
     drawn.forEach((evening, d) => {
       const i = first + d;
       const part = group(evening);
@@ -257,7 +264,6 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     entries.forEach((id, index) => {
       if (rows.has(id)) number(rows.get(id), index);
     });
-    olderButton.hidden = first === 0;
     byId('LogEmpty').hidden = entries.length > 0 || evenings.length > 0;
     clearLogButton.hidden = readOnly || (entries.length === 0 && evenings.length === 0);
     newEveningButton.disabled = readOnly;
@@ -268,17 +274,27 @@ export function createLog(engine, { shown, showAgain, isLive }) {
   }
 
   // Older evenings drawn when the list is scrolled to its end, or asked for.
+  // The viewport's intersection is clipped by the list's own scrolling, so
+  // this hears the end of the list coming into sight on a desk and a phone.
+  const seeing = window.IntersectionObserver ? new IntersectionObserver((seen) => {
+    if (seen.some((entry) => entry.isIntersecting)) drawOlder(MORE_DRAWN);
+  }) : null;
   function drawOlder(count) {
-    if (olderButton.hidden) return;
+    if (!olderItem.isConnected) return;
     drawnEvenings += count;
     render();
+    // Still in sight after more were drawn: it is heard again only when observed anew.
+    if (seeing) {
+      seeing.unobserve(olderItem);
+      if (olderItem.isConnected) seeing.observe(olderItem);
+    }
   }
-  olderButton.addEventListener('click', () => drawOlder(MORE_DRAWN));
-  if (window.IntersectionObserver) {
-    new IntersectionObserver((seen) => {
-      if (seen.some((entry) => entry.isIntersecting)) drawOlder(MORE_DRAWN);
-    }).observe(olderButton);
-  }
+  olderButton.addEventListener('click', () => {
+    const focus = document.activeElement === olderButton;
+    drawOlder(MORE_DRAWN);
+    if (focus && !olderItem.isConnected) byId('LogTitle').focus();
+  });
+  seeing?.observe(olderItem);
   window.addEventListener('beforeprint', () => drawOlder(Infinity));
 
   // The newest entry that rolls the hoard in the window, or -1.

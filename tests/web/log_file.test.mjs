@@ -143,4 +143,31 @@ describe('the log as a file', { concurrency: false }, () => {
     assert.match(await page.textContent('#LogKeeping'), /^This browser keeps the log until you clear its data for this site\./);
     await page.context().close();
   });
+
+  test('where the browser shares files, Share hands over the same file', async () => {
+    const page = await openStored({ [V2]: SAVED });
+    await page.context().addInitScript(() => {
+      navigator.canShare = (data) => Array.isArray(data?.files);
+      navigator.share = async (data) => {
+        const [file] = data.files;
+        window.sharedFile = { name: file.name, text: await file.text() };
+      };
+    });
+    await page.reload();
+    await page.waitForFunction(() => !document.getElementById('RollButton').disabled);
+    await page.click('#ShareLogButton');
+    await page.waitForFunction(() => window.sharedFile);
+    assert.deepEqual(await page.evaluate(() => window.sharedFile), { name: `gildmere-log-${DAY_ISO}.jsonl`, text: SAVED });
+    assert.equal(await page.textContent('#LogFileStatus'), `Shared the log as gildmere-log-${DAY_ISO}.jsonl.`);
+    await page.context().close();
+  });
+
+  test('in Safari outside an installed web app, the seven-day rule and both ways out are named', async () => {
+    const safari = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) ' +
+      'Version/17.0 Mobile/15E148 Safari/604.1';
+    const page = await openStored({}, { userAgent: safari });
+    assert.match(await page.textContent('#LogKeeping'),
+      /^Safari deletes this log after seven days of use without a visit to this page: add the page to your Home Screen, or save the log to a file\./);
+    await page.context().close();
+  });
 });

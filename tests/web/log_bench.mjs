@@ -48,6 +48,7 @@ async function opening(browser, server, stored) {
   const opens = [];
   const presses = [];
   const openBusy = [];
+  const drawing = [];
   const pressBusy = [];
   for (let run = 0; run < 3; ++run) {
     const context = await browser.newContext({
@@ -66,6 +67,9 @@ async function opening(browser, server, stored) {
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
     opens.push(Date.now() - started);
     openBusy.push(await busy());
+    // The log read and drawn at opening, between two marks of the page.
+    drawing.push(await page.evaluate(() => performance.getEntriesByName('gildmere-log-drawn')[0].startTime -
+      performance.getEntriesByName('gildmere-ready')[0].startTime));
     const rows = await page.locator('#LogList li.hoard').count();
     const before = await busy();
     const pressed = Date.now();
@@ -76,7 +80,8 @@ async function opening(browser, server, stored) {
     await context.close();
   }
   const ms = (values) => `${median(values).toFixed(0)} ms`;
-  return `ready in ${ms(opens)} (main thread busy ${ms(openBusy)}), a press ${ms(presses)} (busy ${ms(pressBusy)})`;
+  return `ready in ${ms(opens)} (main thread busy ${ms(openBusy)}; the log read and drawn in ${ms(drawing)}), ` +
+    `a press ${ms(presses)} (busy ${ms(pressBusy)})`;
 }
 
 const browser = await launch();

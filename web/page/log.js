@@ -141,10 +141,14 @@ export function createLog(engine, { shown, showAgain, isLive }) {
   }
 
   // The day an evening began as the log shows it; '' where it is not known.
+  // One formatter for every heading: toLocaleDateString builds one a call,
+  // which cost milliseconds each on every redraw of a long log.
+  let longDate = null;
   function dayText(date) {
     if (!date) return '';
     const [year, month, day] = date.split('-').map(Number);
-    return new Date(year, month - 1, day).toLocaleDateString(undefined, { dateStyle: 'long' });
+    longDate ??= new Intl.DateTimeFormat(undefined, { dateStyle: 'long' });
+    return longDate.format(new Date(year, month - 1, day));
   }
 
   // The heading of an evening: its title or number, and its day, by the

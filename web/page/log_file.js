@@ -48,8 +48,10 @@ export function offerLogFile(store, { folder, today, isLive }) {
     }
   };
 
+  let savedOn = null;
   function showKeeping() {
-    const note = keepingNote({ persisted, safari, savedOn: remembered(SAVED_KEY) || '' });
+    savedOn ??= remembered(SAVED_KEY) || '';
+    const note = keepingNote({ persisted, safari, savedOn });
     if (keeping.textContent !== note) keeping.textContent = note;
   }
 
@@ -78,6 +80,7 @@ export function offerLogFile(store, { folder, today, isLive }) {
 
   function saved(day, how) {
     remember(SAVED_KEY, day);
+    savedOn = day;
     showKeeping();
     fileStatus.textContent = how;
   }

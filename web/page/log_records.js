@@ -78,9 +78,11 @@ export function openedMessage(name, merged) {
 }
 
 // A day the log keeps, "2026-03-08", as "8 March" in the page's language.
+let dayMonth = null;
 function dayShown(day) {
   const [year, month, date] = day.split('-').map(Number);
-  return new Date(year, month - 1, date).toLocaleDateString(undefined, { day: 'numeric', month: 'long' });
+  dayMonth ??= new Intl.DateTimeFormat(undefined, { day: 'numeric', month: 'long' });
+  return dayMonth.format(new Date(year, month - 1, date));
 }
 
 // What the browser's keeping means, near Save, and when the log last went

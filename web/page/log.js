@@ -6,7 +6,7 @@
 // A year of evenings opens as fast as one: only the newest are drawn at
 // once, and older ones as the list is scrolled to them (all for paper).
 import { offerLogFile } from './log_file.js';
-import { damagedMessage, keepingMessage, records, recordsOfNewest } from './log_records.js';
+import { damagedMessage, keepingMessage, newestRolling, records, recordsOfNewest } from './log_records.js';
 import { createLogStore, today } from './log_store.js';
 import { fill } from './texts.js';
 
@@ -24,6 +24,29 @@ olderItem.className = 'older';
 olderButton.hidden = false;
 olderItem.append(olderButton);
 const byId = (id) => document.getElementById(id);
+
+// The day an evening began as the log shows it; '' where it is not known.
+// One formatter for every heading: toLocaleDateString builds one a call,
+// which cost milliseconds each on every redraw of a long log.
+let longDate = null;
+function dayText(date) {
+  if (!date) return '';
+  const [year, month, day] = date.split('-').map(Number);
+  longDate ??= new Intl.DateTimeFormat(undefined, { dateStyle: 'long' });
+  return longDate.format(new Date(year, month - 1, day));
+}
+
+// Puts each node in place under `parent`, in order, moving none that
+// stays: a box being typed in keeps its focus.
+function arrange(parent, nodes) {
+  const wanted = new Set(nodes);
+  Array.from(parent.children).forEach((child) => {
+    if (!wanted.has(child)) child.remove();
+  });
+  nodes.forEach((node, i) => {
+    if (parent.children[i] !== node) parent.insertBefore(node, parent.children[i] || null);
+  });
+}
 
 // `shown` gives the hoard in the window; `showAgain(seed, type, number)`
 // shows an entry's hoard there; `isLive` is false until the engine is ready
@@ -140,17 +163,6 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     return part;
   }
 
-  // The day an evening began as the log shows it; '' where it is not known.
-  // One formatter for every heading: toLocaleDateString builds one a call,
-  // which cost milliseconds each on every redraw of a long log.
-  let longDate = null;
-  function dayText(date) {
-    if (!date) return '';
-    const [year, month, day] = date.split('-').map(Number);
-    longDate ??= new Intl.DateTimeFormat(undefined, { dateStyle: 'long' });
-    return longDate.format(new Date(year, month - 1, day));
-  }
-
   // The heading of an evening: its title or number, and its day, by the
   // module's rule.
   function head(evening, part, number) {
@@ -222,18 +234,6 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     row.removeButton.setAttribute('aria-label', fill(texts.removeLabel, { number: index + 1 }));
   }
 
-  // Puts each node in place under `parent`, in order, moving none that
-  // stays: a box being typed in keeps its focus.
-  function arrange(parent, nodes) {
-    const wanted = new Set(nodes);
-    Array.from(parent.children).forEach((child) => {
-      if (!wanted.has(child)) child.remove();
-    });
-    nodes.forEach((node, i) => {
-      if (parent.children[i] !== node) parent.insertBefore(node, parent.children[i] || null);
-    });
-  }
-
   // Draws the log as it now stands, newest first, under each evening.
   function render() {
     const log = store.log();
@@ -302,14 +302,7 @@ export function createLog(engine, { shown, showAgain, isLive }) {
   window.addEventListener('beforeprint', () => drawOlder(Infinity));
 
   // The newest entry that rolls the hoard in the window, or -1.
-  function shownIndex() {
-    const hoard = shown();
-    const all = store.log().evenings.flatMap((evening) => evening.hoards);
-    for (let i = all.length - 1; hoard && i >= 0; i--) {
-      if (all[i].seed === hoard.seed && all[i].type === hoard.type) return i;
-    }
-    return -1;
-  }
+  const shownIndex = () => newestRolling(store.log(), shown());
 
   function markShown() {
     const current = entries[shownIndex()];

@@ -28,6 +28,16 @@ export function recordsOfNewest(log, plainName) {
   };
 }
 
+// The number less one of the newest hoard that rolls `hoard` ({ seed, type })
+// again, or -1: the entry a hoard on screen is.
+export function newestRolling(log, hoard) {
+  const all = log.evenings.flatMap((evening) => evening.hoards);
+  for (let i = all.length - 1; hoard && i >= 0; i--) {
+    if (all[i].seed === hoard.seed && all[i].type === hoard.type) return i;
+  }
+  return -1;
+}
+
 // One line on the damaged lines the log keeps and does not list; '' for none.
 export function damagedMessage(log) {
   const d = log.damaged;

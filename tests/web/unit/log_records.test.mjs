@@ -4,7 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readLog } from '../../../web/page/log_format.js';
 import {
-  damagedMessage, keepingMessage, keepingNote, openedMessage, records, recordsOfNewest, savedFileName,
+  damagedMessage, keepingMessage, keepingNote, newestRolling, openedMessage, records, recordsOfNewest, savedFileName,
 } from '../../../web/page/log_records.js';
 
 const line = (value) => JSON.stringify(value);
@@ -26,6 +26,12 @@ describe('the records the exports take', () => {
       [2, 'B', '', 2, '', ''],
       [3, 'C', '', 2, '', ''],
     ]);
+  });
+
+  test('the entry a hoard on screen is: the newest that rolls it again', () => {
+    const twice = readLog(`${LOG.lines.map((l) => l.text).join('\n')}\n${line({ hoard: 'h4', seed: 1, type: 'A', name: '', evening: 'e2' })}`);
+    const cases = [[LOG, { seed: 2, type: 'B' }, 1], [twice, { seed: 1, type: 'A' }, 3], [LOG, { seed: 1, type: 'B' }, -1], [LOG, null, -1]];
+    for (const [log, hoard, index] of cases) assert.equal(newestRolling(log, hoard), index, JSON.stringify(hoard));
   });
 
   test('the newest evening\'s, keeping their numbers in the whole log', () => {

@@ -101,7 +101,6 @@ export class Lines {
   }
 }
 
-
 // Evenings with nothing in them, no title and nothing else a newer page
 // wrote, go when another evening is newer, as an unused New Evening would;
 // one that a damaged line or a later version's still names stays.

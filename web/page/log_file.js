@@ -11,6 +11,8 @@ const saveButton = document.getElementById('SaveLogButton');
 const shareButton = document.getElementById('ShareLogButton');
 const openButton = document.getElementById('OpenLogButton');
 const fileInput = document.getElementById('OpenLogFile');
+// It takes any file (no accept list): a phone greys out a .jsonl file whose
+// type it does not know, and the page says what a file is not.
 const fileStatus = document.getElementById('LogFileStatus');
 const keeping = document.getElementById('LogKeeping');
 

@@ -54,6 +54,11 @@ inline constexpr CompanionText kCompanionTexts[] = {
     // asks in the singular.
     {"LOG_CLEAR_CONFIRM", "Clear all {count} hoards from the log? They cannot be brought back."},
     {"LOG_CLEAR_CONFIRM_ONE", "Clear the 1 hoard from the log? It cannot be brought back."},
+    {"LOG_SAVE",        "Save the log to a file"},
+    {"LOG_SHARE",       "Share the log file"},
+    {"LOG_OPEN",        "Open a saved log"},
+    {"LOG_OPEN_HINT",   "or drop a saved log here"},
+    {"LOG_OLDER",       "Show older evenings"},
 };
 // clang-format on
 

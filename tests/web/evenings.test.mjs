@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { hoards, oracle, press, readHoard, waitUntilReady } from './support.mjs';
 import { browser, newTab, open, site, useSites } from './harness.mjs';
-import { A_H, Q_AFTER_AH, evening, listing, listed, evenings, roll, entryButton, rowCount, V2, logOf, storeOf,
+import { A_H, Q_AFTER_AH, evening, listing, listed, evenings, roll, entryButton, rowCount, V2, logOf, logText, storeOf,
   storedText, storedLines, stored, kind, DAY_ISO, openStored, longDay, otherTab, shownText, focused }
   from './log_support.mjs';
 import { exported } from './export_support.mjs';
@@ -329,6 +329,28 @@ describe('evenings', { concurrency: false }, () => {
     await press(page, 'Q');
     assert.deepEqual(await readHoard(page), oracle('ABQ')[2]);
     assert.deepEqual(await listed(page), listing([evening('ABQ')[2]], 0));
+    await page.context().close();
+  });
+
+  test('a year of evenings: the newest drawn at once, older ones as asked, every hoard numbered and exported', async () => {
+    const [a] = hoards('A');
+    const lines = [];
+    for (let week = 0; week < 52; ++week) {
+      lines.push({ evening: `w${week}`, date: '', title: `Week ${week + 1}` });
+      for (let i = 0; i < 8; ++i) lines.push({ hoard: `y${week * 8 + i}`, seed: a.seed, type: 'A', name: '', evening: `w${week}` });
+    }
+    const page = await openStored({ [V2]: logText(...lines, { next: hoards('AA')[1].seed }) });
+    const drawn = () => page.$$eval('#LogList > li.evening h3', (headings) => headings.map((h) => h.textContent.split(',')[0]));
+    assert.deepEqual(await drawn(), ['Week 52', 'Week 51', 'Week 50', 'Week 49']);
+    assert.match(await page.textContent('#LogList li.hoard .entry'), /^Hoard 416: type A/);
+    // Asked for, and as the end of the list comes into sight: some, not all.
+    await page.click('#OlderEveningsButton');
+    const more = (await drawn()).length;
+    assert.ok(more >= 12 && more < 52, `${more} evenings drawn`);
+    // The exports and the count in Clear's question go by the log, not by what is drawn.
+    assert.equal((await exported(page, 'log', 'JSON Lines')).text.trim().split('\n').length, 416);
+    await press(page, 'A');
+    assert.match(await page.textContent('#LogList li.hoard .entry'), /^Hoard 417: type A/);
     await page.context().close();
   });
 });

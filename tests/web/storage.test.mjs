@@ -489,15 +489,19 @@ describe('the stored log', { concurrency: false }, () => {
 
   test('where the browser keeps nothing, one line says so, and the hoards are listed and exported until it closes', async () => {
     const entries = evening('AB');
-    const notKept = (why) => `This browser did not keep the log (${why}): the hoards listed go when the page closes.`;
+    const notKept = (why) => `This browser did not keep the log (${why}): the hoards listed stay in this tab, ` +
+      'and go in once it keeps a change; save the log to a file to keep them.';
+    // Nothing is written after a read that failed: what it would write could not hold what it could not read.
+    const notRead = 'This browser would not read the stored log (SecurityError): the log is not being kept, ' +
+      'and nothing is written to it; the hoards rolled here stay in this tab, and go in once it can read it.';
     const cases = [
       {
         what: 'storage refused, as with cookies blocked',
         init: () => Object.defineProperty(window, 'localStorage', {
           get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
         }),
-        atStart: 'This browser keeps no log for this page (SecurityError): hoards are listed until it closes.',
-        after: notKept('SecurityError'),
+        atStart: notRead,
+        after: notRead,
       },
       {
         what: 'storage full',

@@ -1,6 +1,7 @@
 // Export: the hoard on screen, the newest evening or every evening, in the
 // form chosen, copied or downloaded; and the hoard on screen for Share. The
 // module writes every form; this takes the records and hands out the text.
+import { download } from './download.js';
 import { failed, succeeded } from './status.js';
 import { counted } from './texts.js';
 
@@ -72,15 +73,7 @@ export function createExports(engine, log, splitCount, link, isLive) {
   function downloadExport() {
     const chosen = chosenExport();
     if (!chosen) return;
-    const address = URL.createObjectURL(new Blob([chosen.text], { type: `${chosen.type};charset=utf-8` }));
-    const anchor = document.createElement('a');
-    anchor.href = address;
-    anchor.download = chosen.file;
-    anchor.hidden = true;
-    document.body.appendChild(anchor);
-    anchor.click();
-    anchor.remove();
-    setTimeout(() => URL.revokeObjectURL(address), 10000);
+    download(chosen.text, chosen.file, chosen.type);
     succeeded();
     exportStatus.textContent = `Downloaded the ${chosen.what} as ${chosen.file}.`;
   }

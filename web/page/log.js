@@ -3,8 +3,12 @@
 // hoard with its button that shows it again, its name box and Remove. It
 // renders the log value it is given and keeps every element it can, so that
 // a box being typed in keeps its focus and caret whatever another tab does.
-import { createLogStore } from './log_store.js';
-import { counted, fill } from './texts.js';
+// A year of evenings opens as fast as one: only the newest are drawn at
+// once, and older ones as the list is scrolled to them (all for paper).
+import { offerLogFile } from './log_file.js';
+import { damagedMessage, keepingMessage, newestRolling, records, recordsOfNewest } from './log_records.js';
+import { createLogStore, today } from './log_store.js';
+import { fill } from './texts.js';
 
 const logList = document.getElementById('LogList');
 const logMessage = document.getElementById('LogMessage');
@@ -12,7 +16,37 @@ const clearLogButton = document.getElementById('ClearLogButton');
 const newEveningButton = document.getElementById('NewEveningButton');
 const undoButton = document.getElementById('UndoButton');
 const logStatus = document.getElementById('LogStatus');
+const olderButton = document.getElementById('OlderEveningsButton');
+// The end of the list while older evenings are not drawn: scrolled into
+// sight, it draws them.
+const olderItem = document.createElement('li');
+olderItem.className = 'older';
+olderButton.hidden = false;
+olderItem.append(olderButton);
 const byId = (id) => document.getElementById(id);
+
+// The day an evening began as the log shows it; '' where it is not known.
+// One formatter for every heading: toLocaleDateString builds one a call,
+// which cost milliseconds each on every redraw of a long log.
+let longDate = null;
+function dayText(date) {
+  if (!date) return '';
+  const [year, month, day] = date.split('-').map(Number);
+  longDate ??= new Intl.DateTimeFormat(undefined, { dateStyle: 'long' });
+  return longDate.format(new Date(year, month - 1, day));
+}
+
+// Puts each node in place under `parent`, in order, moving none that
+// stays: a box being typed in keeps its focus.
+function arrange(parent, nodes) {
+  const wanted = new Set(nodes);
+  Array.from(parent.children).forEach((child) => {
+    if (!wanted.has(child)) child.remove();
+  });
+  nodes.forEach((node, i) => {
+    if (parent.children[i] !== node) parent.insertBefore(node, parent.children[i] || null);
+  });
+}
 
 // `shown` gives the hoard in the window; `showAgain(seed, type, number)`
 // shows an entry's hoard there; `isLive` is false until the engine is ready
@@ -28,6 +62,11 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     stateAfter: (seed, type) => engine.stateAfter(seed, type),
     onChange: () => render(),
   });
+  const file = offerLogFile(store, { folder, today, isLive });
+  // How many of the newest evenings are drawn; more as the list scrolls.
+  const FIRST_DRAWN = 4;
+  const MORE_DRAWN = 8;
+  let drawnEvenings = FIRST_DRAWN;
 
   // The drawn parts of each hoard and evening, by id; `entries` the hoards
   // oldest first, `evenings` oldest first, as the log now stands.
@@ -50,38 +89,10 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     return plain.slice(0, cut);
   }
 
-  // One line on the damaged lines the log keeps and does not list.
-  function damagedMessage(log) {
-    const d = log.damaged;
-    const lines = d.header + d.taken + d.unknown;
-    const parts = [];
-    if (d.hoard) parts.push(counted(d.hoard, 'stored hoard', 'stored hoards'));
-    if (d.evening) parts.push(counted(d.evening, 'stored evening', 'stored evenings'));
-    if (d.next) parts.push(counted(d.next, 'stored start of the next press', 'stored starts of the next press'));
-    if (lines) parts.push(counted(lines, 'stored line', 'stored lines'));
-    if (!parts.length) return '';
-    const many = d.hoard + d.evening + d.next + lines > 1;
-    const what = parts.join(' and ');
-    const listed = log.hoards;
-    const rest = d.hoard
-      ? (listed ? `the other ${listed} ${listed === 1 ? 'is' : 'are'} listed` : 'there is no other')
-      : (listed ? `${counted(listed, 'hoard is', 'hoards are')} listed` : 'there is no hoard');
-    return `${what} ${many ? 'were' : 'was'} damaged and ${many ? 'stay' : 'stays'} stored as ` +
-      `${many ? 'they were' : 'it was'}, unlisted; ${rest}.`;
-  }
-
   // What the log area says about the log itself: one line.
   function message(log) {
-    if (log.newer) {
-      return 'This log was written by a newer version of Gildmere: reload the page for that version; ' +
-        'until then the log is shown and not changed.';
-    }
-    if (store.writeRefused()) {
-      return `This browser did not keep the log (${store.writeRefused()}): the hoards listed go when the page closes.`;
-    }
-    if (store.readRefused()) {
-      return `This browser keeps no log for this page (${store.readRefused()}): hoards are listed until it closes.`;
-    }
+    const keeping = keepingMessage(log, { readRefused: store.readRefused(), writeRefused: store.writeRefused() });
+    if (keeping) return keeping;
     // Said as the damage was found, and again only when it changes.
     const counts = JSON.stringify(log.damaged);
     if (counts !== damagedCounts) {
@@ -150,13 +161,6 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     part = { li, heading, box, total, hoards, stored: null };
     groups.set(evening.id, part);
     return part;
-  }
-
-  // The day an evening began as the log shows it; '' where it is not known.
-  function dayText(date) {
-    if (!date) return '';
-    const [year, month, day] = date.split('-').map(Number);
-    return new Date(year, month - 1, day).toLocaleDateString(undefined, { dateStyle: 'long' });
   }
 
   // The heading of an evening: its title or number, and its day, by the
@@ -230,18 +234,6 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     row.removeButton.setAttribute('aria-label', fill(texts.removeLabel, { number: index + 1 }));
   }
 
-  // Puts each node in place under `parent`, in order, moving none that
-  // stays: a box being typed in keeps its focus.
-  function arrange(parent, nodes) {
-    const wanted = new Set(nodes);
-    Array.from(parent.children).forEach((child) => {
-      if (!wanted.has(child)) child.remove();
-    });
-    nodes.forEach((node, i) => {
-      if (parent.children[i] !== node) parent.insertBefore(node, parent.children[i] || null);
-    });
-  }
-
   // Draws the log as it now stands, newest first, under each evening.
   function render() {
     const log = store.log();
@@ -254,8 +246,12 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     const liveEvenings = new Set(evenings);
     groups.forEach((part, id) => { if (!liveEvenings.has(id)) groups.delete(id); });
 
-    arrange(logList, log.evenings.slice().reverse().map((evening) => group(evening).li));
-    log.evenings.forEach((evening, i) => {
+    const first = Math.max(0, log.evenings.length - drawnEvenings);
+    const drawn = log.evenings.slice(first);
+    const items = drawn.slice().reverse().map((evening) => group(evening).li);
+    arrange(logList, first > 0 ? items.concat([olderItem]) : items);
+    drawn.forEach((evening, d) => {
+      const i = first + d;
       const part = group(evening);
       head(evening, part, i + 1);
       keepBox(part, evening.title);
@@ -269,30 +265,49 @@ export function createLog(engine, { shown, showAgain, isLive }) {
         return row.li;
       }));
     });
-    entries.forEach((id, index) => number(rows.get(id), index));
+    entries.forEach((id, index) => {
+      if (rows.has(id)) number(rows.get(id), index);
+    });
     byId('LogEmpty').hidden = entries.length > 0 || evenings.length > 0;
     clearLogButton.hidden = readOnly || (entries.length === 0 && evenings.length === 0);
     newEveningButton.disabled = readOnly;
     if (!store.canUndo()) hideUndo();
     say(message(log));
     markShown();
+    file.changed();
   }
+
+  // Older evenings drawn when the list is scrolled to its end, or asked for.
+  // The viewport's intersection is clipped by the list's own scrolling, so
+  // this hears the end of the list coming into sight on a desk and a phone.
+  const seeing = window.IntersectionObserver ? new IntersectionObserver((seen) => {
+    if (seen.some((entry) => entry.isIntersecting)) drawOlder(MORE_DRAWN);
+  }) : null;
+  function drawOlder(count) {
+    if (!olderItem.isConnected) return;
+    drawnEvenings += count;
+    render();
+    // Still in sight after more were drawn: it is heard again only when observed anew.
+    if (seeing) {
+      seeing.unobserve(olderItem);
+      if (olderItem.isConnected) seeing.observe(olderItem);
+    }
+  }
+  olderButton.addEventListener('click', () => {
+    const focus = document.activeElement === olderButton;
+    drawOlder(MORE_DRAWN);
+    if (focus && !olderItem.isConnected) byId('LogTitle').focus();
+  });
+  seeing?.observe(olderItem);
+  window.addEventListener('beforeprint', () => drawOlder(Infinity));
 
   // The newest entry that rolls the hoard in the window, or -1.
-  function shownIndex() {
-    const hoard = shown();
-    for (let i = entries.length - 1; hoard && i >= 0; i--) {
-      const row = rows.get(entries[i]);
-      if (row.seed === hoard.seed && row.type === hoard.type) return i;
-    }
-    return -1;
-  }
+  const shownIndex = () => newestRolling(store.log(), shown());
 
   function markShown() {
-    const index = shownIndex();
-    entries.forEach((id, i) => {
-      const { button } = rows.get(id);
-      if (i === index) button.setAttribute('aria-current', 'true');
+    const current = entries[shownIndex()];
+    rows.forEach(({ button }, id) => {
+      if (id === current) button.setAttribute('aria-current', 'true');
       else button.removeAttribute('aria-current');
     });
   }
@@ -316,7 +331,7 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     // The focus goes to the row now in its place, the next older hoard,
     // ready for the next removal; to Undo where none is left.
     const near = entries[index - 1] ?? entries[index];
-    (near !== undefined ? rows.get(near).removeButton : undoButton).focus();
+    (rows.has(near) ? rows.get(near).removeButton : undoButton).focus();
   }
 
   function undo() {
@@ -345,26 +360,12 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     const asked = log.hoards === 1 ? clearLogButton.dataset.confirmOne : clearLogButton.dataset.confirm;
     if (log.hoards && !window.confirm(fill(asked, { count: log.hoards }))) return;
     forgetUndo();
-    store.clear();
+    // What was counted in the question, not what another tab rolled since.
+    store.clear(log);
     byId('LogTitle').focus();
   }
 
-  // A hoard as the exports take it: its number, and with `evening`, its
-  // evening's title, day and number.
-  function recordOf(hoard, index, evening) {
-    const record = { number: index + 1, seed: hoard.seed, type: hoard.type, name: engine.plainName(hoard.name) };
-    if (evening) {
-      record.evening = { id: evening.id, title: engine.plainName(evening.title), date: evening.date,
-        number: store.log().evenings.indexOf(evening) + 1 };
-    }
-    return record;
-  }
-
-  // Every hoard with its evening, oldest first.
-  function allRecords() {
-    let index = 0;
-    return store.log().evenings.flatMap((evening) => evening.hoards.map((hoard) => recordOf(hoard, index++, evening)));
-  }
+  const allRecords = () => records(store.log(), (text) => engine.plainName(text));
 
   clearLogButton.addEventListener('click', clear);
   newEveningButton.addEventListener('click', newEvening);
@@ -377,22 +378,17 @@ export function createLog(engine, { shown, showAgain, isLive }) {
     load: () => store.load(),
     // A hoard rolled with Roll Treasure from `seed`, and `after`, the random
     // state its press left: the next press goes on from there.
-    add: (seed, type, after) => { store.add(seed, type, after); },
+    add: (seed, type, after) => {
+      store.add(seed, type, after);
+      file.askToKeep();
+    },
     markShown,
     nextState: () => store.nextState(),
     forgetUndo,
     // Every hoard, each with its evening.
     records: allRecords,
     // The newest evening's hoards, and its number.
-    recordsOfEvening() {
-      const log = store.log();
-      const evening = log.evenings[log.evenings.length - 1];
-      return {
-        records: evening && evening.hoards.length ? allRecords().slice(-evening.hoards.length) : [],
-        number: log.evenings.length,
-        date: evening ? evening.date : '',
-      };
-    },
+    recordsOfEvening: () => recordsOfNewest(store.log(), (text) => engine.plainName(text)),
     // The hoard in the window as its entry, or as the first hoard of a
     // link where the log has none.
     recordsOfShown() {

@@ -1,9 +1,14 @@
 // The log's state and its storage: no element here. Every change is applied
-// through log_format.js to the text stored at that moment, so that another
-// tab's roll or name typed meanwhile stays; what this tab could not store
-// (a full or refused storage) is applied again on top of what is stored,
-// until it can be.
-import { LOG_KEY_SUFFIX, applyChange, migrateLog, nextStart, readLog, takeInOld } from './log_format.js';
+// to the text stored at that moment, so that another tab's roll or name
+// typed meanwhile stays. It fails closed: after a read the browser refused
+// it writes nothing, since what it would write could not hold what it
+// could not read; and what this tab could not store stays in its own copy,
+// merged into what is stored once it can be.
+import { applyChange, clearOf } from './log_changes.js';
+import { migrateLog, takeInOld } from './log_earlier.js';
+import { LOG_FORMAT_VERSION, LOG_KEY_SUFFIX, lineText, readLog } from './log_format.js';
+import { mergeLog } from './log_merge.js';
+import { nextStart } from './log_next.js';
 
 // A short random id for a hoard or an evening: never one of the "v1-" ids
 // a move from the earlier format makes.
@@ -34,12 +39,12 @@ export function createLogStore({ folder, stateAfter, onChange }) {
 
   let text = null; // the log's text as this tab has it
   let log = readLog(null);
-  // Changes stored nowhere yet, applied again to each text read.
-  let pending = [];
+  // The tab's text holds what storage does not: merged in at the next read.
+  let unsaved = false;
   // Why the browser would not read or keep the log: the error's name.
   let readRefused = null;
   let writeRefused = null;
-  // The one removal Undo puts back: gone whenever the log changes.
+  // The one removal Undo puts back, while the log is as it left it.
   let undo = null;
 
   const storage = () => window.localStorage;
@@ -56,8 +61,8 @@ export function createLogStore({ folder, stateAfter, onChange }) {
       const moved = migrateLog(old, former, outside).text;
       return { text: moved, moved: moved !== null };
     } catch (refused) {
-      readRefused = refused.name;
-      return { text: null, moved: false };
+      readRefused = refused.name || 'Error';
+      return null;
     }
   }
 
@@ -67,49 +72,52 @@ export function createLogStore({ folder, stateAfter, onChange }) {
       writeRefused = null;
       return true;
     } catch (refused) {
-      writeRefused = refused.name;
+      writeRefused = refused.name || 'Error';
       return false;
     }
   }
 
-  // Takes `next` (read already as `read`, where it was) as the log; any
-  // change drops the Undo. Whether it changed.
+  // What is stored now, with what this tab could not store merged in (its
+  // names and titles the newer); null where the browser will not say.
+  function current() {
+    const read = readStored();
+    if (!read || !unsaved) return read;
+    const merged = mergeLog(read.text, text, outside, { theirs: true });
+    return { text: merged.status === 'changed' ? merged.text : read.text, moved: read.moved, merged: true };
+  }
+
   function settle(next, read) {
     if (next === text) return false;
     text = next;
     log = read || readLog(text);
-    undo = null;
     return true;
   }
 
-  // What is stored now, with this tab's unstored changes on top.
-  function current() {
-    const read = readStored();
-    let now = read.text;
-    pending.forEach((step) => {
-      const result = step(now);
-      if (result.status === 'changed') now = result.text;
-    });
-    return { text: now, moved: read.moved };
-  }
-
   // Applies `step(text) -> { status, text, ... }` to the log as stored now
-  // and stores the outcome; gives the step's result.
+  // and stores the outcome; where the browser will not read, to this tab's
+  // own copy, storing nothing. Gives the step's result.
   function commit(step, { storeAnyway = false } = {}) {
+    const told = `${readRefused} ${writeRefused}`;
     const now = current();
-    const result = step(now.text);
+    const from = now ? now.text : text;
+    const result = step(from);
     const changed = result.status === 'changed';
-    const next = changed ? result.text : now.text;
-    const told = writeRefused;
-    if (changed || (storeAnyway && now.moved)) {
-      if (write(next)) pending = [];
-      else if (changed) pending.push(step);
+    const next = changed ? result.text : from;
+    if (!now) {
+      if (changed) unsaved = true;
+    } else if (next !== null && (changed || now.merged || (storeAnyway && now.moved))) {
+      unsaved = !write(next);
     }
-    if (settle(next, changed ? result.log : null) || told !== writeRefused) onChange();
+    if (settle(next, changed ? result.log : null) || told !== `${readRefused} ${writeRefused}`) onChange();
     return result;
   }
 
   const change = (value) => commit((from) => applyChange(from, value, outside));
+
+  function follow() {
+    const now = current();
+    if (now && settle(now.text)) onChange();
+  }
 
   return {
     // Reads the log: moves the earlier format's on the first load, and
@@ -126,9 +134,7 @@ export function createLogStore({ folder, stateAfter, onChange }) {
     },
 
     // Another tab stored: follow it.
-    follow() {
-      if (settle(current().text)) onChange();
-    },
+    follow,
 
     isKey: (key) => key === KEY || key === null,
 
@@ -136,11 +142,13 @@ export function createLogStore({ folder, stateAfter, onChange }) {
     readOnly: () => log.newer,
     readRefused: () => readRefused,
     writeRefused: () => writeRefused,
+    // Whether this tab holds hoards or changes that the browser does not.
+    unsaved: () => unsaved,
 
     // Where the next press starts, by what is stored this moment; null for
     // the window's own run.
     nextState() {
-      if (settle(current().text)) onChange();
+      follow();
       return log.newer ? null : nextStart(log, outside);
     },
 
@@ -169,7 +177,8 @@ export function createLogStore({ folder, stateAfter, onChange }) {
       if (result.status === 'changed') undo = result.undo;
       return result;
     },
-    canUndo: () => undo !== null,
+    // Undo lasts while the log is as the removal left it, whoever changes it.
+    canUndo: () => undo !== null && undo.after === text,
     forgetUndo() { undo = null; },
     undo() {
       if (!undo) return null;
@@ -178,6 +187,23 @@ export function createLogStore({ folder, stateAfter, onChange }) {
       const result = change({ kind: 'putBack', undo: back });
       return result.status === 'changed' ? back.hoard.id : null;
     },
-    clear: () => change({ kind: 'clear' }),
+    // Clears what `asked` lists (the log the question counted), and nothing
+    // another tab added since.
+    clear: (asked) => change(clearOf(asked)),
+
+    // The whole log as stored, every line, for a file: with its header
+    // where the text has none.
+    savedText() {
+      follow();
+      const whole = text || '';
+      if (readLog(whole).version !== null) return whole;
+      const header = lineText('gildmere_log', { gildmere_log: LOG_FORMAT_VERSION });
+      return whole ? `${header}\n${whole}` : header;
+    },
+
+    // Takes in a saved log's text by the log's rules; gives mergeLog's result.
+    open(fileText) {
+      return commit((from) => mergeLog(from, fileText.replace(/^\uFEFF/, ''), outside));
+    },
   };
 }

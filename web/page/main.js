@@ -126,6 +126,8 @@ function start(engine) {
   rollButton.disabled = false;
   performance.mark?.('gildmere-ready');
   log.load();
+  // The log's own cost at opening, for the log benchmark.
+  performance.mark?.('gildmere-log-drawn');
   applyFragment();
 }
 

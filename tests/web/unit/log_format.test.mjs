@@ -2,9 +2,10 @@
 // back, and changes from several tabs applied in turn to what is stored.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import {
-  LOG_FORMAT_VERSION, LOG_KEY_SUFFIX, readLog, writeLog, applyChange, nextStart, migrateLog, takeInOld,
-} from '../../../web/page/log_format.js';
+import { LOG_FORMAT_VERSION, LOG_KEY_SUFFIX, readLog, writeLog } from '../../../web/page/log_format.js';
+import { applyChange, clearOf } from '../../../web/page/log_changes.js';
+import { migrateLog, takeInOld } from '../../../web/page/log_earlier.js';
+import { nextStart } from '../../../web/page/log_next.js';
 
 // Stands in for the WebAssembly module's state after a press: any fixed
 // mixing will do, as long as it is the same each time.
@@ -104,7 +105,7 @@ describe('reading and writing back', () => {
     const log = readLog(text(HEADER, evening('e1', '', long), hoard('h1', 1, 'A', 'e1', long)));
     assert.equal(log.evenings[0].title, long);
     assert.equal(log.evenings[0].hoards[0].name, long);
-    assert.deepEqual(Object.values(log.damaged), [0, 0, 0, 0, 0, 0]);
+    assert.ok(Object.values(log.damaged).every((count) => count === 0));
   });
 
   test('every line is named for its kind, damaged or not, and counted', () => {
@@ -142,7 +143,7 @@ describe('reading and writing back', () => {
       assert.deepEqual({ kind: read.kind, damaged: read.damaged, text: read.text }, { kind, damaged, text: stored }, stored);
     }
     const log = readLog(text(HEADER, evening('e1'), ...cases.filter((c) => c[2]).map((c) => c[0])));
-    assert.deepEqual(log.damaged, { header: 1, hoard: 7, evening: 4, next: 3, taken: 1, unknown: 4 });
+    assert.deepEqual(log.damaged, { header: 1, hoard: 7, evening: 4, next: 3, taken: 1, removed: 0, unknown: 4 });
   });
 
   test('a hoard or evening stored twice under one id is damaged the second time, and kept', () => {
@@ -219,7 +220,7 @@ describe('changes applied to what is stored now', () => {
       [{ kind: 'title', evening: 'e1', title: 'The crypt' }, 'same'],
       [{ kind: 'evening', evening: { id: 'e2', date: '2026-03-08' } }, 'same'],
       [{ kind: 'add', hoard: { id: 'h3', seed: 1, type: 'A' }, next: 2 }, 'same'],
-      [{ kind: 'clear' }, 'same', text(HEADER, '{"next":5}')],
+      [clearOf(readLog(text(HEADER, '{"next":5}'))), 'same', text(HEADER, '{"next":5}')],
     ];
     for (const [change, status, before = SMALL] of cases) {
       assert.deepEqual([applyChange(before, change, outsideWith()).status, applyChange(before, change).text], [status, null], JSON.stringify(change));
@@ -346,7 +347,7 @@ describe('where the next press starts', () => {
 
   test('clearing the log keeps where the next press starts, and what a later page wrote', () => {
     const withMore = text(SMALL, '{"note":"kept"}', '{"hoard":"h9","seed":', '{"evening":"e9","date":"?"}');
-    const cleared = applyChange(withMore, { kind: 'clear' }, outsideWith());
+    const cleared = applyChange(withMore, clearOf(readLog(withMore)), outsideWith());
     assert.equal(cleared.text, text(HEADER, line({ next: readLog(SMALL).next }), '{"note":"kept"}'));
     assert.equal(cleared.log.evenings.length, 0);
     const again = press(cleared.text, 'A', 'n1', outsideWith(), { newEvening: { id: 'e3', date: '2026-04-01' } });
@@ -356,7 +357,10 @@ describe('where the next press starts', () => {
 
 describe('Undo puts a removed hoard back', () => {
   const three = text(HEADER, evening('e1', '2026-03-01', 'Crypt'), hoard('h1', 1, 'A', 'e1'), hoard('h2', 2, 'A', 'e1'),
-    hoard('h3', 3, 'A', 'e1'), hoard('h4', 4, 'A', 'e1'), evening('e2', '2026-03-08'), hoard('h5', 5, 'A', 'e2'), '{"next":6}');
+    hoard('h3', 3, 'A', 'e1'), evening('e2', '2026-03-08'), hoard('h5', 5, 'A', 'e2'), '{"next":6}');
+  const lone = text(HEADER, evening('e1', '2026-03-01', 'Crypt'), hoard('h1', 1, 'A', 'e1'),
+    line({ evening: 'e2', date: '2026-03-08', title: '', weather: 'rain' }), hoard('h2', 2, 'A', 'e2'),
+    evening('e3', '2026-03-15'), hoard('h3', 3, 'A', 'e3'), '{"next":4}');
 
   const removal = (before, id) => {
     const result = applyChange(before, { kind: 'remove', hoard: id }, outsideWith());
@@ -364,52 +368,36 @@ describe('Undo puts a removed hoard back', () => {
     return result;
   };
 
-  test('into its own evening, in its order, by its neighbours, after other changes', () => {
+  test('as the log was, byte for byte, its evening too, while nothing changed since', () => {
     const cases = [
-      ['nothing else changed', 'h3', (t) => t, 'e1[Crypt]:h1,h2,h3,h4 e2:h5,n1'],
-      ['hoards added and renamed meanwhile', 'h3', (t) => stored(stored(t, { kind: 'name', hoard: 'h2', name: 'x' }),
-        { kind: 'add', hoard: { id: 'n2', seed: 9, type: 'A' }, evening: 'e1', next: 10 }), 'e1[Crypt]:h1,h2(x),h3,h4,n2 e2:h5,n1'],
-      ['the hoard before it removed too', 'h3', (t) => stored(t, { kind: 'remove', hoard: 'h2' }), 'e1[Crypt]:h1,h3,h4 e2:h5,n1'],
-      ['every hoard before it removed', 'h3', (t) => stored(stored(t, { kind: 'remove', hoard: 'h1' }), { kind: 'remove', hoard: 'h2' }),
-        'e1[Crypt]:h3,h4 e2:h5,n1'],
-      ['the oldest of its evening', 'h1', (t) => t, 'e1[Crypt]:h1,h2,h3,h4 e2:h5,n1'],
-      ['the newest of its evening', 'h4', (t) => stored(t, { kind: 'remove', hoard: 'h3' }), 'e1[Crypt]:h1,h2,h4 e2:h5,n1'],
+      ['the oldest of its evening', three, 'h1'],
+      ['between two', three, 'h2'],
+      ['the newest of the newest evening', three, 'h5'],
+      // Its untitled evening went with it, and comes back with its day and what else it held.
+      ['the last of its evening', lone, 'h2'],
     ];
-    // A hoard rolled after the removal into the newest evening, in every case.
-    const base = press(three, 'A', 'n1').text;
-    for (const [what, id, meanwhile, expected] of cases) {
-      const removed = removal(base, id);
-      const back = applyChange(meanwhile(removed.text), { kind: 'putBack', undo: removed.undo }, outsideWith());
-      assert.equal(back.status, 'changed', what);
-      assert.equal(shape(back.log), expected, what);
-      // Its line as it was stored.
-      assert.ok(back.text.split('\n').includes(base.split('\n').find((l) => l.includes(`"${id}"`))), what);
-      // Again: it is back already.
-      assert.deepEqual([applyChange(back.text, { kind: 'putBack', undo: removed.undo }).status,
-        applyChange(back.text, { kind: 'putBack', undo: removed.undo }).text], ['cannot', null], what);
+    for (const [what, before, id] of cases) {
+      const removed = removal(before, id);
+      const back = applyChange(removed.text, { kind: 'putBack', undo: removed.undo }, outsideWith());
+      assert.deepEqual([back.status, back.text], ['changed', before], what);
     }
   });
 
-  test('whose evening went: the evening comes back in its place', () => {
-    const lone = text(HEADER, evening('e1', '2026-03-01', 'Crypt'), hoard('h1', 1, 'A', 'e1'),
-      line({ evening: 'e2', date: '2026-03-08', title: '', weather: 'rain' }), hoard('h2', 2, 'A', 'e2'),
-      evening('e3', '2026-03-15'), hoard('h3', 3, 'A', 'e3'), '{"next":4}');
-    // An untitled evening goes with its last hoard; a titled one stays.
+  test('after any change since, in this tab or another, it cannot: what that change left stays', () => {
+    const removed = removal(three, 'h2');
     const cases = [
-      ['its last hoard removed', 'h2', (t) => t, 'e1[Crypt]:h1 e2:h2 e3:h3'],
-      ['the evening before it gone too', 'h2', (t) => stored(t, { kind: 'remove', hoard: 'h1' }), 'e1[Crypt]: e2:h2 e3:h3'],
-      ['the log cleared, then rolled on', 'h2', (t) => press(stored(t, { kind: 'clear' }), 'B', 'n1', outsideWith(),
-        { newEvening: { id: 'e4', date: '2026-04-01' } }).text, 'e2:h2 e4:n1'],
+      ['a name typed', (t) => stored(t, { kind: 'name', hoard: 'h1', name: 'x' })],
+      ['a hoard rolled', (t) => press(t, 'B', 'n1').text],
+      ['another removed', (t) => stored(t, { kind: 'remove', hoard: 'h1' })],
+      // Another tab's Clear: the hoard must not come back into a cleared log.
+      ['the log cleared', (t) => stored(t, clearOf(readLog(t)))],
+      ['put back already', (t) => stored(t, { kind: 'putBack', undo: removed.undo })],
     ];
-    for (const [what, id, meanwhile, expected] of cases) {
-      const removed = removal(lone, id);
-      const back = applyChange(meanwhile(removed.text), { kind: 'putBack', undo: removed.undo }, outsideWith());
-      assert.equal(shape(back.log), expected, what);
-      // With its day, title and what else it held.
-      assert.ok(back.text.includes(line({ evening: 'e2', date: '2026-03-08', title: '', weather: 'rain' })), what);
+    for (const [what, meanwhile] of cases) {
+      const now = meanwhile(removed.text);
+      assert.deepEqual([applyChange(now, { kind: 'putBack', undo: removed.undo }).status,
+        applyChange(now, { kind: 'putBack', undo: removed.undo }).text], ['cannot', null], what);
     }
-    // The newest evening stays, emptied: the next roll goes there.
-    assert.equal(shape(readLog(removal(lone, 'h3').text)), 'e1[Crypt]:h1 e2:h2 e3:');
   });
 });
 
@@ -496,5 +484,92 @@ describe('moving the earlier format\'s log', () => {
     // Without a sound record of what was taken, nothing is taken.
     const damagedRecord = taken.text.replace(/\{"taken_v1":\[[^\]]*\]\}/, '{"taken_v1":');
     assert.equal(takeInOld(damagedRecord, later, outsideWith()).status, 'cannot');
+  });
+});
+
+describe('no change loses or hides a hoard', () => {
+  // A later version's key that reads as a whole number: JavaScript lists
+  // such keys first, which must not make a line's kind that key.
+  const numbered = '{"hoard":"h1","seed":1,"type":"A","name":"","evening":"e1","10":"ten"}';
+  const numberedEvening = '{"evening":"e1","date":"2026-03-01","title":"","7":"seven"}';
+
+  test('a line rewritten keeps its kind first and every key where it was', () => {
+    const before = text(HEADER, numberedEvening, numbered, '{"next":2,"3":"x"}');
+    const cases = [
+      ['a name', { kind: 'name', hoard: 'h1', name: 'Gate' }, 2,
+        '{"hoard":"h1","seed":1,"type":"A","name":"Gate","evening":"e1","10":"ten"}'],
+      ['a title', { kind: 'title', evening: 'e1', title: 'Crypt' }, 1,
+        '{"evening":"e1","date":"2026-03-01","title":"Crypt","7":"seven"}'],
+      ['the next press', { kind: 'add', hoard: { id: 'h2', seed: 2, type: 'B' }, evening: 'e1', next: 10 }, 4,
+        '{"next":10,"3":"x"}'],
+    ];
+    for (const [what, change, at, expected] of cases) {
+      const after = applyChange(before, change, outsideWith());
+      assert.equal(after.text.split('\n')[at], expected, what);
+      assert.equal(after.log.hoards, change.kind === 'add' ? 2 : 1, what);
+    }
+    // Listed, so counted and cleared.
+    const renamed = stored(before, { kind: 'name', hoard: 'h1', name: 'Gate' });
+    assert.equal(stored(renamed, clearOf(readLog(renamed))), text(HEADER, '{"next":2,"3":"x"}'));
+  });
+
+  test('a moved or taken-in hoard with such a key stays a hoard, listed and recorded once', () => {
+    const oldLine = '{"seed":1,"type":"A","name":"","10":"ten"}';
+    const moved = migrateLog(oldLine, null, outsideWith());
+    assert.deepEqual(moved.log.evenings.map((e) => e.hoards.length), [1]);
+    assert.ok(moved.text.includes('{"hoard":"v1-1A","seed":1,"type":"A","name":"","evening":"v1-0","10":"ten"}'));
+    const taken = takeInOld(moved.text, text(oldLine, '{"seed":2,"type":"B","name":"","10":"ten"}'), outsideWith());
+    assert.equal(taken.log.hoards, 2);
+    assert.deepEqual(taken.log.taken, ['1A', '2B']);
+  });
+
+  test('a removal never lists a damaged line of the same id in its place, and Undo still works', () => {
+    const before = text(HEADER, evening('e1'), hoard('h1', 1, 'A', 'e1'), hoard('h2', 2, 'B', 'e1'),
+      hoard('h1', 3, 'C', 'e1', 'Other'), '{"next":4}');
+    const removed = applyChange(before, { kind: 'remove', hoard: 'h1' }, outsideWith());
+    assert.equal(shape(removed.log), 'e1:h2');
+    assert.deepEqual([removed.log.hoards, removed.log.damaged.hoard], [1, 1]);
+    // Read again from what is stored, the same.
+    assert.equal(shape(readLog(removed.text)), 'e1:h2');
+    assert.equal(applyChange(removed.text, { kind: 'putBack', undo: removed.undo }).text, before);
+    // Clear takes the damaged line and the place kept for it.
+    assert.equal(stored(removed.text, clearOf(readLog(removed.text))), text(HEADER, '{"next":4}'));
+  });
+
+  test('an untitled evening stays while a line it does not list still names it', () => {
+    const cases = [
+      ['its hoards all damaged', '{"hoard":"h1","seed":-1,"type":"A","evening":"e1"}'],
+      ['its hoard a later version\'s', '{"treasure":"t1","evening":"e1"}'],
+      ['its line stored twice', evening('e1', '2026-03-02')],
+    ];
+    for (const [what, held] of cases) {
+      const before = text(HEADER, evening('e1'), held, evening('e2'), hoard('h2', 2, 'A', 'e2'), '{"next":3}');
+      const after = stored(before, { kind: 'evening', evening: { id: 'e3', date: '2026-03-15' } });
+      assert.equal(shape(readLog(after)), 'e1: e2:h2 e3:', what);
+      assert.equal(readLog(after).evenings[0].date, '2026-03-01', what);
+    }
+  });
+
+  test('Clear clears what it asked about, not what another tab rolled meanwhile', () => {
+    const asked = readLog(SMALL);
+    // Another tab rolls into e2 and begins e3 while the question is open.
+    let now = press(SMALL, 'D', 'x1').text;
+    now = press(now, 'E', 'x2', outsideWith(), { evening: 'gone', newEvening: { id: 'e3', date: '2026-03-15' } }).text;
+    const cleared = applyChange(now, clearOf(asked), outsideWith());
+    assert.equal(shape(cleared.log), 'e2:x1 e3:x2');
+    assert.equal(cleared.log.next, readLog(now).next);
+  });
+
+  test('an evening line after its hoards is that evening\'s line, not a second one', () => {
+    const log = readLog(text(HEADER, hoard('h1', 1, 'A', 'e1'), evening('e1', '2026-03-01', 'Crypt')));
+    assert.deepEqual([shape(log), log.evenings[0].date, log.damaged.evening], ['e1[Crypt]:h1', '2026-03-01', 0]);
+  });
+
+  test('a hoard held by both earlier keys moves once from each, each with an id of its own', () => {
+    const both = old.hoard(7, 'A', undefined, 'Gate');
+    const { log } = migrateLog(both, text(both, old.hoard(8, 'B')), outsideWith());
+    const ids = log.evenings.flatMap((e) => e.hoards.map((h) => h.id));
+    assert.deepEqual([ids.length, new Set(ids).size, log.damaged.hoard], [3, 3, 0]);
+    assert.deepEqual(log.taken, ['7A', '7A.1', '8B']);
   });
 });

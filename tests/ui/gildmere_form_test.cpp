@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCursor>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "roll/treasure_roller.h"
 #include "tests/support/broken_table.h"
@@ -108,6 +110,33 @@ public:
 
     QStringList heard;
 };
+
+// The presses and what a screen reader is told after the last of them, as
+// every front end's check reads them.
+QList<std::pair<QString, QString>> announcementTable()
+{
+    QFile file(QStringLiteral(GILDMERE_ANNOUNCEMENTS));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", GILDMERE_ANNOUNCEMENTS);
+    QList<std::pair<QString, QString>> rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0)
+            qFatal("no tab in %s", qPrintable(line));
+        rows.append({line.left(tab), line.mid(tab + 1)});
+    }
+    return rows;
+}
+
+QString toldAfter(const QString& presses)
+{
+    for (const auto& [rowPresses, told] : announcementTable())
+        if (rowPresses == presses)
+            return told;
+    qFatal("no line for %s in the announcement table", qPrintable(presses));
+}
 
 } // namespace
 
@@ -840,8 +869,7 @@ private slots:
 
         const QStringList& heard = listener.heard;
         QCOMPARE(heard.size(), 2);
-        QCOMPARE(heard.front(), QStringLiteral("Rolled type A: Copper 1000, Gold 1000, Gems 10, "
-                                               "Art Objects 3, Magic Items No."));
+        QCOMPARE(heard.front(), toldAfter(QStringLiteral("A")));
         QVERIFY2(heard.back().startsWith(QStringLiteral("Rolled type A: ")) &&
                      heard.back().endsWith(QLatin1Char('.')),
                  qPrintable(heard.back()));

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -58,6 +59,8 @@ public:
     }
 
     QList<Seen> seen;
+    // Runs as each box is seen, before it is answered.
+    std::function<void()> onOpen;
 
 private:
     void answer()
@@ -66,6 +69,8 @@ private:
         if (!box || !box->isVisible())
             return;
         seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        if (onOpen)
+            onOpen();
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             QTest::mouseClick(ok, Qt::LeftButton);
         else
@@ -879,6 +884,34 @@ private slots:
         QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
     }
 
+    // After each run of presses, clicked from the start, the window tells
+    // what every front end tells: the hoard's summary, or a failed roll's
+    // message.
+    void announcedAsEveryFrontEnd_data()
+    {
+        QTest::addColumn<QString>("presses");
+        QTest::addColumn<QString>("told");
+        for (const auto& [presses, told] : announcementTable())
+            QTest::addRow("%s", qPrintable(presses)) << presses << told;
+    }
+
+    void announcedAsEveryFrontEnd()
+    {
+        QFETCH(QString, presses);
+        QFETCH(QString, told);
+        const QString broken = QStringLiteral("broken:");
+        if (presses.startsWith(broken)) {
+            presses.remove(0, broken.size());
+            openWindow(gildmere::testing::BrokenTreasureTypeTable());
+        }
+        ShowListener listener(*m_form->findChild<gildmere::Announcer*>());
+        BoxAnswerer answerer;
+        for (const QChar letter : presses)
+            rollWith(letter.toLatin1());
+        QCOMPARE(listener.heard.size(), presses.size());
+        QCOMPARE(listener.heard.back(), told);
+    }
+
     void rollErrorIsReportedAndNothingRolledBack()
     {
         // "B" rolls two gems, then more art objects than a roll can hold.
@@ -886,8 +919,14 @@ private slots:
         rollWith('A');
         const QStringList before = fieldTexts();
 
+        // The failure is told where every roll is, before the box takes
+        // the focus.
+        ShowListener listener(*m_form->findChild<gildmere::Announcer*>());
+        QStringList heardAsTheBoxOpened;
         BoxAnswerer answerer;
+        answerer.onOpen = [&] { heardAsTheBoxOpened = listener.heard; };
         rollWith('B');
+        QCOMPARE(heardAsTheBoxOpened, QStringList{QStringLiteral("Range check error.")});
         QCOMPARE(answerer.seen.size(), 1);
         const BoxAnswerer::Seen& box = answerer.seen.front();
         QCOMPARE(box.title, QStringLiteral("Gildmere"));

@@ -301,7 +301,11 @@ void TGildmereForm::RollButtonClick()
     } catch (const std::exception& error) {
         // What the roll wrote before the error stays: nothing is rolled back.
         m_outputs.show();
-        reportError(QString::fromStdString(ShownMessage(error)), this);
+        const QString message = QString::fromStdString(ShownMessage(error));
+        // Told first, so that a screen reader hears the failure where it
+        // hears every roll, before the box takes the focus.
+        m_announcer->announce(message);
+        reportError(message, this);
         return;
     }
     m_outputs.show();

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCursor>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -17,8 +18,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "roll/treasure_roller.h"
 #include "tests/support/broken_table.h"
@@ -56,6 +59,8 @@ public:
     }
 
     QList<Seen> seen;
+    // Runs as each box is seen, before it is answered.
+    std::function<void()> onOpen;
 
 private:
     void answer()
@@ -64,6 +69,8 @@ private:
         if (!box || !box->isVisible())
             return;
         seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        if (onOpen)
+            onOpen();
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             QTest::mouseClick(ok, Qt::LeftButton);
         else
@@ -108,6 +115,33 @@ public:
 
     QStringList heard;
 };
+
+// The presses and what a screen reader is told after the last of them, as
+// every front end's check reads them.
+QList<std::pair<QString, QString>> announcementTable()
+{
+    QFile file(QStringLiteral(GILDMERE_ANNOUNCEMENTS));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", GILDMERE_ANNOUNCEMENTS);
+    QList<std::pair<QString, QString>> rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0)
+            qFatal("no tab in %s", qPrintable(line));
+        rows.append({line.left(tab), line.mid(tab + 1)});
+    }
+    return rows;
+}
+
+QString toldAfter(const QString& presses)
+{
+    for (const auto& [rowPresses, told] : announcementTable())
+        if (rowPresses == presses)
+            return told;
+    qFatal("no line for %s in the announcement table", qPrintable(presses));
+}
 
 } // namespace
 
@@ -840,8 +874,7 @@ private slots:
 
         const QStringList& heard = listener.heard;
         QCOMPARE(heard.size(), 2);
-        QCOMPARE(heard.front(), QStringLiteral("Rolled type A: Copper 1000, Gold 1000, Gems 10, "
-                                               "Art Objects 3, Magic Items No."));
+        QCOMPARE(heard.front(), toldAfter(QStringLiteral("A")));
         QVERIFY2(heard.back().startsWith(QStringLiteral("Rolled type A: ")) &&
                      heard.back().endsWith(QLatin1Char('.')),
                  qPrintable(heard.back()));
@@ -851,6 +884,34 @@ private slots:
         QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
     }
 
+    // After each run of presses, clicked from the start, the window tells
+    // what every front end tells: the hoard's summary, or a failed roll's
+    // message.
+    void announcedAsEveryFrontEnd_data()
+    {
+        QTest::addColumn<QString>("presses");
+        QTest::addColumn<QString>("told");
+        for (const auto& [presses, told] : announcementTable())
+            QTest::addRow("%s", qPrintable(presses)) << presses << told;
+    }
+
+    void announcedAsEveryFrontEnd()
+    {
+        QFETCH(QString, presses);
+        QFETCH(QString, told);
+        const QString broken = QStringLiteral("broken:");
+        if (presses.startsWith(broken)) {
+            presses.remove(0, broken.size());
+            openWindow(gildmere::testing::BrokenTreasureTypeTable());
+        }
+        ShowListener listener(*m_form->findChild<gildmere::Announcer*>());
+        BoxAnswerer answerer;
+        for (const QChar letter : presses)
+            rollWith(letter.toLatin1());
+        QCOMPARE(listener.heard.size(), presses.size());
+        QCOMPARE(listener.heard.back(), told);
+    }
+
     void rollErrorIsReportedAndNothingRolledBack()
     {
         // "B" rolls two gems, then more art objects than a roll can hold.
@@ -858,8 +919,14 @@ private slots:
         rollWith('A');
         const QStringList before = fieldTexts();
 
+        // The failure is told where every roll is, before the box takes
+        // the focus.
+        ShowListener listener(*m_form->findChild<gildmere::Announcer*>());
+        QStringList heardAsTheBoxOpened;
         BoxAnswerer answerer;
+        answerer.onOpen = [&] { heardAsTheBoxOpened = listener.heard; };
         rollWith('B');
+        QCOMPARE(heardAsTheBoxOpened, QStringList{QStringLiteral("Range check error.")});
         QCOMPARE(answerer.seen.size(), 1);
         const BoxAnswerer::Seen& box = answerer.seen.front();
         QCOMPARE(box.title, QStringLiteral("Gildmere"));

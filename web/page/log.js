@@ -59,6 +59,7 @@ export function createLog(engine, { shown, showAgain, isLive }) {
   const texts = logList.dataset;
   const store = createLogStore({
     folder,
+    mostSeed: engine.maxSeed,
     stateAfter: (seed, type) => engine.stateAfter(seed, type),
     onChange: () => render(),
   });

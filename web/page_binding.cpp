@@ -333,15 +333,10 @@ GILDMERE_EXPORT std::uint32_t gildmere_take_changes()
     return run().outputs.takeChanges();
 }
 
-// The limits a link is checked against, so the page holds no copy of them.
+// The greatest seed a link or the log may hold, so the page holds no copy.
 GILDMERE_EXPORT std::uint32_t gildmere_max_seed()
 {
     return gildmere::kMaxLinkSeed;
-}
-
-GILDMERE_EXPORT int gildmere_max_presses()
-{
-    return kGildmereMaxPresses;
 }
 
 GILDMERE_EXPORT int gildmere_describe(std::uint32_t seed, int letter, int shares)

@@ -40,9 +40,8 @@ const char* gildmere_output_control(int output);
 const char* gildmere_output_text(int output);
 std::uint32_t gildmere_take_changes();
 
-// The greatest seed a link may give, and the most presses it may hold.
+// The greatest seed a link may give and a hoard in the log may start from.
 std::uint32_t gildmere_max_seed();
-int gildmere_max_presses();
 
 // What the page shows beside the window about one hoard, rolled again apart
 // from the window's run from the random state before its press and its

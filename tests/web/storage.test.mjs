@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { hoards, oracle, press, readHoard, serve, siteDir, waitUntilReady } from './support.mjs';
+import { greatestSeed, hoards, oracle, press, readHoard, serve, siteDir, waitUntilReady } from './support.mjs';
 import { browser, open, openIn, problems, site, useSites } from './harness.mjs';
 import { A_H, evening, listing, listed, evenings, roll, rowCount, V2, OLD, nextAfter, logText, logOf, storeOf,
   oldLog, storedText, storedLines, stored, kind, storedHoards, DAY_ISO, openStored, longDay, otherTab, markRows,
@@ -228,7 +228,10 @@ describe('the stored log', { concurrency: false }, () => {
     const sound = evening('ABCDEFGH', 99);
     sound[1].name = 'Crypt, "the old one"';
     sound[2].name = 'x'.repeat(100);
-    const edges = evening('AZ', 4294967295);
+    // The greatest seed as gildmere-roll has it: the page's log takes it from
+    // the engine, never from a copy of its own.
+    const most = greatestSeed();
+    const edges = evening('AZ', most);
     edges.unshift({ ...evening('A')[0] }); // seed 0
     let id = 0;
     const line = (entry) => JSON.stringify({ hoard: `s${++id}`, seed: entry.seed, type: entry.type, name: entry.name,
@@ -253,9 +256,9 @@ describe('the stored log', { concurrency: false }, () => {
         damaged('1 stored hoard and 2 stored lines were', 'the other 3 are listed')],
       ['not an object', ['[1,"A",""]', a, '"A"', '42', 'null', 'true', b], [0, 1],
         damaged('5 stored lines were', '2 hoards are listed')],
-      ['seed not a whole number from 0 to 4294967295', [
+      [`seed not a whole number from 0 to ${most}`, [
         line(edges[0]), bad('"seed":1.5,"type":"A","name":""'), bad('"seed":"7","type":"A","name":""'),
-        bad('"seed":-1,"type":"A","name":""'), bad('"seed":4294967296,"type":"A","name":""'),
+        bad('"seed":-1,"type":"A","name":""'), bad(`"seed":${most + 1},"type":"A","name":""`),
         bad('"type":"A","name":""'), bad('"seed":null,"type":"A","name":""'), bad('"seed":1e400,"type":"A","name":""'),
         line(edges[1]), line(edges[2])], edges, damaged('7 stored hoards were', 'the other 3 are listed')],
       ['type not one capital letter', [a, bad('"seed":1,"type":"a","name":""'), bad('"seed":1,"type":"AB","name":""'),

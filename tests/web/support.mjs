@@ -1,7 +1,7 @@
 // What the browser tests and the benchmark share: a static server for a
 // built site on 127.0.0.1, Debian's Chromium, the page's controls, and
 // gildmere-roll as the oracle.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
@@ -18,6 +18,15 @@ export const gildmereRoll = process.env.GILDMERE_ROLL ?? join(repo, 'build/relea
 // What gildmere-roll prints for `args`.
 export function rollCommand(args) {
   return execFileSync(gildmereRoll, args, { encoding: 'utf8', maxBuffer: 256 << 20 });
+}
+
+// The greatest seed gildmere-roll takes, from the line it refuses a greater
+// one with: the limit the page's log must share with the C++.
+export function greatestSeed() {
+  const refused = spawnSync(gildmereRoll, ['--seed', '99999999999999999999', 'A'], { encoding: 'utf8' });
+  const found = / from 0 to (\d+)/.exec(refused.stderr ?? '');
+  if (!found) throw new Error(`gildmere-roll named no greatest seed: ${refused.stderr}`);
+  return Number(found[1]);
 }
 
 // The arguments that roll `letters` from `seed` (from 0 when undefined): at

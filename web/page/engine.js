@@ -11,7 +11,8 @@ export async function loadEngine(onAbort) {
 class Engine {
   constructor(module) {
     this.module = module;
-    // The greatest seed, which a stored hoard may not pass.
+    // The greatest seed, which a stored hoard may not pass: the log's
+    // limit, so that the page holds no copy of it.
     this.maxSeed = module._gildmere_max_seed() >>> 0;
   }
 

@@ -14,6 +14,7 @@ const KIND_KEYS = ['gildmere_log', 'hoard', 'evening', 'next', 'taken_v1', 'remo
 export class Lines {
   constructor(log) {
     this.lines = log.lines.slice();
+    this.limits = log.limits;
   }
 
   get text() {
@@ -21,18 +22,18 @@ export class Lines {
   }
 
   add(at, value) {
-    const line = lineOf(lineText(KIND_KEYS.find((key) => key in value), value));
+    const line = lineOf(lineText(KIND_KEYS.find((key) => key in value), value), this.limits);
     this.lines.splice(at, 0, line);
     return line;
   }
 
   addText(at, text) {
-    this.lines.splice(at, 0, lineOf(text));
+    this.lines.splice(at, 0, lineOf(text, this.limits));
   }
 
   // A line's value with `changes`, its other keys as they were, in place.
   change(line, changes) {
-    this.lines[this.lines.indexOf(line)] = lineOf(textWith(line.text, changes));
+    this.lines[this.lines.indexOf(line)] = lineOf(textWith(line.text, changes), this.limits);
   }
 
   remove(line) {
@@ -40,7 +41,7 @@ export class Lines {
   }
 
   replace(line, value) {
-    this.lines[this.lines.indexOf(line)] = lineOf(lineText(KIND_KEYS.find((key) => key in value), value));
+    this.lines[this.lines.indexOf(line)] = lineOf(lineText(KIND_KEYS.find((key) => key in value), value), this.limits);
   }
 
   // Whether a line that is not sound (damaged, or of a kind this version
@@ -105,7 +106,7 @@ export class Lines {
 // wrote, go when another evening is newer, as an unused New Evening would;
 // one that a damaged line or a later version's still names stays.
 export function prune(lines) {
-  const log = readLog(lines.text);
+  const log = readLog(lines.text, lines.limits);
   const newest = log.evenings[log.evenings.length - 1];
   log.evenings.forEach((evening) => {
     if (evening === newest || evening.hoards.length || evening.title || evening.lineless) return;
@@ -115,7 +116,7 @@ export function prune(lines) {
   });
 }
 
-const sameHoard = (h) => isObject(h) && isId(h.id) && isState(h.seed) &&
+const sameHoard = (h, limits) => isObject(h) && isId(h.id) && isState(h.seed, limits) &&
   typeof h.type === 'string' && LETTER.test(h.type) && isText(h.name);
 const soundEvening = (e) => isObject(e) && isId(e.id) && isText(e.date) &&
   DAY.test(e.date || '') && isText(e.title);
@@ -130,7 +131,7 @@ function eveningValue(evening) {
 // 'cannot' (the change no longer fits what is stored: text null),
 // 'read-only' (a later version's log), 'invalid' (the change is not one).
 // `log` is the log as it now stands; `undo`, for a removal, is what a
-// 'putBack' change takes. `outside`: { stateAfter(seed, type), freshSeed() }.
+// 'putBack' change takes. `outside`: { mostSeed, stateAfter(seed, type), freshSeed() }.
 //
 // Changes:
 //   { kind: 'add', hoard: { id, seed, type, name }, next, evening, newEvening }
@@ -156,8 +157,8 @@ export function clearOf(log) {
   };
 }
 
-export function applyChange(storedText, change, outside = {}) {
-  const log = readLog(storedText);
+export function applyChange(storedText, change, outside) {
+  const log = readLog(storedText, outside);
   const unchanged = (status) => ({ status, text: null, log });
   if (log.newer) return unchanged('read-only');
   if (!isObject(change)) return unchanged('invalid');
@@ -176,7 +177,7 @@ export function applyChange(storedText, change, outside = {}) {
   if (outcome !== 'changed') return unchanged(outcome);
   // A log whose next press the text cannot tell gets one now, so that every
   // tab starts from the same.
-  const read = readLog(lines.text);
+  const read = readLog(lines.text, log.limits);
   if (read.nextStatus !== 'stored' && read.nextStatus !== 'none') {
     const fresh = freshOf(outside);
     if (fresh !== null) lines.setNext(fresh);
@@ -184,7 +185,7 @@ export function applyChange(storedText, change, outside = {}) {
   lines.header();
   const text = lines.text;
   if (text === (storedText || '')) return unchanged('same');
-  const result = { status: 'changed', text, log: readLog(text) };
+  const result = { status: 'changed', text, log: readLog(text, log.limits) };
   if (undo) result.undo = { ...undo, after: text };
   return result;
 }
@@ -192,7 +193,7 @@ export function applyChange(storedText, change, outside = {}) {
 const CHANGES = {
   add(lines, change, log, outside) {
     const hoard = change.hoard;
-    if (!sameHoard(hoard) || !isState(change.next)) return 'invalid';
+    if (!sameHoard(hoard, log.limits) || !isState(change.next, log.limits)) return 'invalid';
     if (change.newEvening !== undefined && !soundEvening(change.newEvening)) return 'invalid';
     // Applied again where it already went.
     if (lines.hoardLine(hoard.id)) return 'same';
@@ -277,7 +278,7 @@ const CHANGES = {
     const undo = change.undo;
     if (!isObject(undo) || typeof undo.before !== 'string' || typeof undo.after !== 'string') return 'invalid';
     if (lines.text !== undo.after) return 'cannot';
-    lines.lines = readLog(undo.before).lines.slice();
+    lines.lines = readLog(undo.before, lines.limits).lines.slice();
     return 'changed';
   },
 

@@ -10,7 +10,7 @@ import { afterOf, allHoards, freshOf, laterNext } from './log_next.js';
 // "title"} with a whole-number id, and {"next"}. Read here without its
 // length limits: a long name or line is no damage.
 
-function earlierLineOf(text) {
+function earlierLineOf(text, limits) {
   if (!text.trim()) return null;
   let value;
   try {
@@ -21,13 +21,13 @@ function earlierLineOf(text) {
   const damaged = { kind: 'damaged', text };
   if (!isObject(value)) return damaged;
   const eveningId = (n) => Number.isInteger(n) && n >= 0;
-  if (has(value, 'next')) return isState(value.next) ? { kind: 'next', next: value.next } : damaged;
+  if (has(value, 'next')) return isState(value.next, limits) ? { kind: 'next', next: value.next } : damaged;
   if (!has(value, 'seed')) {
     const sound = eveningId(value.evening) && isText(value.title) && isText(value.date) && DAY.test(value.date || '');
     return sound ? { kind: 'evening', id: value.evening, date: value.date || '', title: value.title || '', value, text } : damaged;
   }
   const evening = value.evening === undefined ? 0 : value.evening;
-  const sound = isState(value.seed) && typeof value.type === 'string' && LETTER.test(value.type) &&
+  const sound = isState(value.seed, limits) && typeof value.type === 'string' && LETTER.test(value.type) &&
     isText(value.name) && eveningId(evening);
   return sound ? { kind: 'hoard', seed: value.seed, type: value.type, name: value.name || '', evening, value, text } : damaged;
 }
@@ -36,7 +36,7 @@ function earlierLineOf(text) {
 // hoards in line order (as that page kept them), its next, and its damaged
 // lines each after the sound line it followed. Each hoard has its key,
 // seed and type and, for a hoard rolled again, how many times before.
-function readEarlier(text, counts) {
+function readEarlier(text, counts, limits) {
   const byId = new Map();
   const eveningOf = (id) => {
     if (!byId.has(id)) byId.set(id, { id, date: '', title: '', value: null, text: null, hoards: [], after: [] });
@@ -47,7 +47,7 @@ function readEarlier(text, counts) {
   const leading = [];
   let last = null;
   (text || '').split('\n').forEach((raw) => {
-    const line = earlierLineOf(raw);
+    const line = earlierLineOf(raw, limits);
     if (!line) return;
     if (line.kind === 'damaged') {
       damagedCount++;
@@ -114,13 +114,13 @@ const FORMER_PREFIX = 'v1-index-';
 // id, the former key's apart from the folder key's; every line that does
 // not read is kept as it was, after the line it followed. Gives
 // { text, log }, text null where there is nothing to move.
-export function migrateLog(oldText, formerText, outside = {}) {
+export function migrateLog(oldText, formerText, outside) {
   const counts = new Map();
   const sources = [
-    { read: readEarlier(oldText, counts), prefix: EARLIER_PREFIX, text: oldText },
-    { read: readEarlier(formerText, counts), prefix: FORMER_PREFIX, text: formerText },
+    { read: readEarlier(oldText, counts, outside), prefix: EARLIER_PREFIX, text: oldText },
+    { read: readEarlier(formerText, counts, outside), prefix: FORMER_PREFIX, text: formerText },
   ].filter((source) => source.text && source.text.trim());
-  if (!sources.length) return { text: null, log: readLog('') };
+  if (!sources.length) return { text: null, log: readLog('', outside) };
   // Evenings in the order of their days; one of no known day stays after
   // the evening before it.
   const evenings = [];
@@ -157,7 +157,7 @@ export function migrateLog(oldText, formerText, outside = {}) {
   if (unknown) next = freshOf(outside);
   if (next !== undefined && next !== null) out.push(lineText('next', { next }));
   const text = out.join('\n');
-  return { text, log: readLog(text) };
+  return { text, log: readLog(text, outside) };
 }
 
 // Takes in the hoards an earlier-version tab added to the earlier format's
@@ -166,14 +166,14 @@ export function migrateLog(oldText, formerText, outside = {}) {
 // none), and records it as taken, so that a hoard removed here never comes
 // back from there. Names changed there later are not taken. Gives
 // { status, text, log, taken } as applyChange does; taken: how many.
-export function takeInOld(newText, oldText, outside = {}) {
-  const log = readLog(newText);
+export function takeInOld(newText, oldText, outside) {
+  const log = readLog(newText, outside);
   const unchanged = (status) => ({ status, text: null, log, taken: 0 });
   if (log.newer) return unchanged('read-only');
   // Without a sound record of what was taken, taking could repeat hoards.
   if (log.damaged.taken) return unchanged('cannot');
   const taken = new Set(log.taken || []);
-  const read = readEarlier(oldText, new Map());
+  const read = readEarlier(oldText, new Map(), outside);
   const fresh = read.hoards.filter((hoard) => !taken.has(hoard.key));
   if (!fresh.length) return unchanged('same');
   const lines = new Lines(log);
@@ -206,9 +206,9 @@ export function takeInOld(newText, oldText, outside = {}) {
   const theirs = earlierNext(read, outside);
   const hoards = allHoards(log).concat(fresh);
   let next;
-  if (log.nextStatus === 'stored' && isState(theirs)) next = laterNext(log.next, theirs, hoards, outside);
+  if (log.nextStatus === 'stored' && isState(theirs, outside)) next = laterNext(log.next, theirs, hoards, outside);
   else next = freshOf(outside);
   if (next !== null && next !== undefined) lines.setNext(next);
   const text = lines.text;
-  return { status: 'changed', text, log: readLog(text), taken: fresh.length };
+  return { status: 'changed', text, log: readLog(text, outside), taken: fresh.length };
 }

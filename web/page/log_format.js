@@ -12,7 +12,6 @@ export const LOG_FORMAT_VERSION = 2;
 // the key without it keeps the earlier format for pages of that version.
 export const LOG_KEY_SUFFIX = ' v2';
 
-const MOST_STATE = 4294967295;
 export const DAY = /^(\d{4}-\d{2}-\d{2})?$/;
 export const LETTER = /^[A-Z]$/;
 
@@ -30,7 +29,9 @@ const KINDS = {
   seed: 'hoard',
 };
 
-export const isState = (n) => Number.isInteger(n) && n >= 0 && n <= MOST_STATE;
+// `limits`: { mostSeed }, the greatest seed, as the engine gives it (the
+// page's binding; a test's own number), for the page holds no copy of it.
+export const isState = (n, limits) => Number.isInteger(n) && n >= 0 && n <= limits.mostSeed;
 export const isId = (s) => typeof s === 'string' && s.length > 0;
 export const isText = (s) => s === undefined || typeof s === 'string';
 export const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -58,7 +59,7 @@ function guessKind(text) {
 
 // One line as a value: { kind, damaged, text } and, for a line that reads,
 // `value` (the whole object, unknown keys too) and the kind's own fields.
-export function lineOf(text) {
+export function lineOf(text, limits) {
   if (!text.trim()) return { kind: 'blank', damaged: false, text };
   const damaged = (kind) => ({ kind: kind || guessKind(text), damaged: true, text });
   let value;
@@ -78,7 +79,7 @@ export function lineOf(text) {
       ? Object.assign(line, { version: value.gildmere_log }) : damaged(kind);
   }
   if (kind === 'removed') return isId(value.removed) ? Object.assign(line, { id: value.removed }) : damaged(kind);
-  if (kind === 'next') return isState(value.next) ? Object.assign(line, { next: value.next }) : damaged(kind);
+  if (kind === 'next') return isState(value.next, limits) ? Object.assign(line, { next: value.next }) : damaged(kind);
   if (kind === 'taken') {
     const keys = value.taken_v1;
     return Array.isArray(keys) && keys.every((key) => typeof key === 'string')
@@ -92,7 +93,7 @@ export function lineOf(text) {
     }) : damaged(kind);
   }
   // A hoard.
-  const sound = first === 'hoard' && isId(value.hoard) && isState(value.seed) &&
+  const sound = first === 'hoard' && isId(value.hoard) && isState(value.seed, limits) &&
     typeof value.type === 'string' && LETTER.test(value.type) && isText(value.name) && isId(value.evening);
   return sound ? Object.assign(line, {
     hoard: { id: value.hoard, seed: value.seed, type: value.type, name: value.name || '', evening: value.evening },
@@ -187,9 +188,11 @@ export const keysOf = (text) => members(text).map(([key]) => key);
 //               'header', 'hoard', 'evening', 'next', 'taken', 'removed',
 //               'unknown', 'blank'
 //   damaged     how many damaged lines of each kind
+//   limits      { mostSeed } it was read under, for the changes made to it
 // It never throws: a line that does not read is a damaged line.
-export function readLog(text) {
-  const lines = typeof text === 'string' && text !== '' ? text.split('\n').map(lineOf) : [];
+export function readLog(text, limits) {
+  if (!limits || !Number.isInteger(limits.mostSeed)) throw new TypeError('readLog needs { mostSeed }');
+  const lines = typeof text === 'string' && text !== '' ? text.split('\n').map((line) => lineOf(line, limits)) : [];
   const evenings = [];
   const eveningById = new Map();
   const hoardIds = new Set();
@@ -258,6 +261,7 @@ export function readLog(text) {
     taken,
     lines,
     damaged,
+    limits: { mostSeed: limits.mostSeed },
   };
 }
 

@@ -20,7 +20,8 @@ export function savedFileProblem(name, text, bytes = text.length) {
   const firstText = text.replace(/^\uFEFF/, '').split('\n').find((line) => line.trim());
   // A picture or any other file of bytes, not text.
   if (/[\u0000\uFFFD]/.test(firstText)) return `${called} is not text: it is not a saved Gildmere log.`;
-  const first = lineOf(firstText);
+  // Only whether it is the header is asked: no seed is read here.
+  const first = lineOf(firstText, { mostSeed: -1 });
   if (first.kind !== 'header' || first.damaged) {
     return `${called} is not a saved Gildmere log: its first line is not the log's header ({"gildmere_log":${LOG_FORMAT_VERSION}}).`;
   }
@@ -47,9 +48,9 @@ function eveningPlace(lines, log, date, after) {
 // later version); added: hoards taken in; evenings: the evenings they went
 // into; already: hoards here already; kept: the file's
 // damaged lines and lines of kinds this version does not know, taken in.
-export function mergeLog(storedText, fileText, outside = {}, { theirs = false } = {}) {
-  const log = readLog(storedText);
-  const file = readLog(fileText);
+export function mergeLog(storedText, fileText, outside, { theirs = false } = {}) {
+  const log = readLog(storedText, outside);
+  const file = readLog(fileText, outside);
   const outcome = { added: 0, evenings: 0, already: 0, kept: 0 };
   const unchanged = (status) => ({ status, text: null, log, ...outcome });
   if (log.newer) return unchanged('read-only');
@@ -113,5 +114,5 @@ export function mergeLog(storedText, fileText, outside = {}, { theirs = false } 
   lines.header();
   const text = lines.text;
   if (text === (storedText || '')) return unchanged('same');
-  return { status: 'changed', text, log: readLog(text), ...outcome };
+  return { status: 'changed', text, log: readLog(text, outside), ...outcome };
 }

@@ -8,7 +8,7 @@ import { isState } from './log_format.js';
 // (the window's own run goes on); and where the log cannot say (its next
 // line damaged, missing or in conflict) a fresh seed, never "after the
 // newest hoard", which could be a removed hoard's start.
-export function nextStart(log, outside = {}) {
+export function nextStart(log, outside) {
   if (log.nextStatus === 'stored') return log.next;
   if (log.nextStatus === 'none') return null;
   return freshOf(outside);
@@ -17,7 +17,7 @@ export function nextStart(log, outside = {}) {
 export function freshOf(outside) {
   try {
     const seed = outside && typeof outside.freshSeed === 'function' ? outside.freshSeed() : null;
-    return isState(seed) ? seed : null;
+    return isState(seed, outside) ? seed : null;
   } catch (failed) {
     return null;
   }
@@ -26,7 +26,7 @@ export function freshOf(outside) {
 export function afterOf(outside, seed, type) {
   try {
     const after = outside && typeof outside.stateAfter === 'function' ? outside.stateAfter(seed, type) : null;
-    return isState(after) ? after : null;
+    return isState(after, outside) ? after : null;
   } catch (failed) {
     return null;
   }

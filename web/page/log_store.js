@@ -28,17 +28,17 @@ export function today() {
   return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
 }
 
-// `folder`: the page's folder, "/index.html" read as "/"; `stateAfter(seed,
-// type)`: the engine's; `onChange()` hears every change of the log or of
+// `folder`: the page's folder, "/index.html" read as "/"; `mostSeed`, the
+// greatest seed, and `stateAfter(seed, type)`: the engine's; `onChange()` hears every change of the log or of
 // what the store can say about it.
-export function createLogStore({ folder, stateAfter, onChange }) {
+export function createLogStore({ folder, mostSeed, stateAfter, onChange }) {
   const KEY = `gildmere-log ${folder}${LOG_KEY_SUFFIX}`;
   const OLD_KEY = `gildmere-log ${folder}`;
   const FORMER_KEY = folder.endsWith('/') ? `gildmere-log ${folder}index.html` : null;
-  const outside = { stateAfter, freshSeed };
+  const outside = { mostSeed, stateAfter, freshSeed };
 
   let text = null; // the log's text as this tab has it
-  let log = readLog(null);
+  let log = readLog(null, outside);
   // The tab's text holds what storage does not: merged in at the next read.
   let unsaved = false;
   // Why the browser would not read or keep the log: the error's name.
@@ -89,7 +89,7 @@ export function createLogStore({ folder, stateAfter, onChange }) {
   function settle(next, read) {
     if (next === text) return false;
     text = next;
-    log = read || readLog(text);
+    log = read || readLog(text, outside);
     return true;
   }
 
@@ -196,7 +196,7 @@ export function createLogStore({ folder, stateAfter, onChange }) {
     savedText() {
       follow();
       const whole = text || '';
-      if (readLog(whole).version !== null) return whole;
+      if (readLog(whole, outside).version !== null) return whole;
       const header = lineText('gildmere_log', { gildmere_log: LOG_FORMAT_VERSION });
       return whole ? `${header}\n${whole}` : header;
     },

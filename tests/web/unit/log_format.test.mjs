@@ -2,10 +2,13 @@
 // back, and changes from several tabs applied in turn to what is stored.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { LOG_FORMAT_VERSION, LOG_KEY_SUFFIX, readLog, writeLog } from '../../../web/page/log_format.js';
+import { LOG_FORMAT_VERSION, LOG_KEY_SUFFIX, readLog as readWith, writeLog } from '../../../web/page/log_format.js';
 import { applyChange, clearOf } from '../../../web/page/log_changes.js';
 import { migrateLog, takeInOld } from '../../../web/page/log_earlier.js';
 import { nextStart } from '../../../web/page/log_next.js';
+import { LIMITS } from './limits.mjs';
+
+const readLog = (text) => readWith(text, LIMITS);
 
 // Stands in for the WebAssembly module's state after a press: any fixed
 // mixing will do, as long as it is the same each time.
@@ -14,7 +17,7 @@ const stateAfter = (seed, type) => (Math.imul((seed ^ (type.charCodeAt(0) * 4050
 // Fresh seeds from a list, so a test can tell one when it sees it.
 function outsideWith(fresh = [4000000001, 4000000002, 4000000003, 4000000004]) {
   const left = fresh.slice();
-  return { stateAfter, freshSeed: () => left.shift() };
+  return { ...LIMITS, stateAfter, freshSeed: () => left.shift() };
 }
 
 const HEADER = '{"gildmere_log":2}';
@@ -146,6 +149,17 @@ describe('reading and writing back', () => {
     assert.deepEqual(log.damaged, { header: 1, hoard: 7, evening: 4, next: 3, taken: 1, removed: 0, unknown: 4 });
   });
 
+  test('a seed or next past the greatest seed handed in is damaged, and so are the changes that would store one', () => {
+    const small = { mostSeed: 1000 };
+    const log = readWith(text(HEADER, evening('e1'), hoard('h1', 1000, 'A', 'e1'), hoard('h2', 1001, 'B', 'e1'),
+      '{"next":1001}'), small);
+    assert.deepEqual(log.evenings[0].hoards.map((h) => h.id), ['h1']);
+    assert.deepEqual([log.damaged.hoard, log.nextStatus], [1, 'damaged']);
+    const add = { kind: 'add', hoard: { id: 'h3', seed: 5, type: 'C' }, next: 1001 };
+    assert.equal(applyChange(text(HEADER, evening('e1')), add, { ...small, stateAfter }).status, 'invalid');
+    assert.throws(() => readWith(HEADER), TypeError);
+  });
+
   test('a hoard or evening stored twice under one id is damaged the second time, and kept', () => {
     const log = readLog(text(HEADER, evening('e1'), hoard('h1', 1, 'A', 'e1'), hoard('h1', 2, 'B', 'e1'), evening('e1', '2027-01-01')));
     assert.equal(shape(log), 'e1:h1');
@@ -189,7 +203,7 @@ describe('a log of a later version', () => {
 
   test('a header of this version or none at all is written on', () => {
     for (const header of [HEADER, '{"gildmere_log":1}']) {
-      assert.equal(applyChange(text(header, evening('e1')), { kind: 'title', evening: 'e1', title: 'x' }).status, 'changed');
+      assert.equal(applyChange(text(header, evening('e1')), { kind: 'title', evening: 'e1', title: 'x' }, LIMITS).status, 'changed');
     }
     const headless = stored(evening('e1'), { kind: 'title', evening: 'e1', title: 'x' });
     assert.equal(headless, text(HEADER, evening('e1', '2026-03-01', 'x')));
@@ -204,7 +218,7 @@ describe('changes applied to what is stored now', () => {
       { kind: 'remove' }, { kind: 'putBack', undo: { hoard: {} } }, { kind: 'putBack' }];
     for (const input of inputs) {
       for (const change of changes) {
-        const result = applyChange(input, change, {});
+        const result = applyChange(input, change, LIMITS);
         assert.equal(result.status, 'invalid', `${JSON.stringify(change)} on ${JSON.stringify(input)}`);
         assert.equal(result.text, null);
       }
@@ -223,7 +237,7 @@ describe('changes applied to what is stored now', () => {
       [clearOf(readLog(text(HEADER, '{"next":5}'))), 'same', text(HEADER, '{"next":5}')],
     ];
     for (const [change, status, before = SMALL] of cases) {
-      assert.deepEqual([applyChange(before, change, outsideWith()).status, applyChange(before, change).text], [status, null], JSON.stringify(change));
+      assert.deepEqual([applyChange(before, change, outsideWith()).status, applyChange(before, change, LIMITS).text], [status, null], JSON.stringify(change));
     }
   });
 
@@ -395,8 +409,8 @@ describe('Undo puts a removed hoard back', () => {
     ];
     for (const [what, meanwhile] of cases) {
       const now = meanwhile(removed.text);
-      assert.deepEqual([applyChange(now, { kind: 'putBack', undo: removed.undo }).status,
-        applyChange(now, { kind: 'putBack', undo: removed.undo }).text], ['cannot', null], what);
+      assert.deepEqual([applyChange(now, { kind: 'putBack', undo: removed.undo }, LIMITS).status,
+        applyChange(now, { kind: 'putBack', undo: removed.undo }, LIMITS).text], ['cannot', null], what);
     }
   });
 });
@@ -531,7 +545,7 @@ describe('no change loses or hides a hoard', () => {
     assert.deepEqual([removed.log.hoards, removed.log.damaged.hoard], [1, 1]);
     // Read again from what is stored, the same.
     assert.equal(shape(readLog(removed.text)), 'e1:h2');
-    assert.equal(applyChange(removed.text, { kind: 'putBack', undo: removed.undo }).text, before);
+    assert.equal(applyChange(removed.text, { kind: 'putBack', undo: removed.undo }, LIMITS).text, before);
     // Clear takes the damaged line and the place kept for it.
     assert.equal(stored(removed.text, clearOf(readLog(removed.text))), text(HEADER, '{"next":4}'));
   });

@@ -2,11 +2,14 @@
 // leaves, where the next press starts, and the files it is not.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readLog } from '../../../web/page/log_format.js';
+import { readLog as readWith } from '../../../web/page/log_format.js';
 import { MOST_SAVED_BYTES, mergeLog, savedFileProblem } from '../../../web/page/log_merge.js';
+import { LIMITS } from './limits.mjs';
+
+const readLog = (text) => readWith(text, LIMITS);
 
 const stateAfter = (seed, type) => (Math.imul((seed ^ (type.charCodeAt(0) * 40503)) >>> 0, 2654435761) + 97) >>> 0;
-const outside = (fresh = 4000000001) => ({ stateAfter, freshSeed: () => fresh });
+const outside = (fresh = 4000000001) => ({ ...LIMITS, stateAfter, freshSeed: () => fresh });
 
 const HEADER = '{"gildmere_log":2}';
 const line = (value) => JSON.stringify(value);

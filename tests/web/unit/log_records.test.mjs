@@ -2,10 +2,13 @@
 // records, its lines on damage and on keeping, and what an opened file added.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readLog } from '../../../web/page/log_format.js';
+import { readLog as readWith } from '../../../web/page/log_format.js';
+import { LIMITS } from './limits.mjs';
 import {
   damagedMessage, keepingMessage, keepingNote, newestRolling, openedMessage, records, recordsOfNewest, savedFileName,
 } from '../../../web/page/log_records.js';
+
+const readLog = (text) => readWith(text, LIMITS);
 
 const line = (value) => JSON.stringify(value);
 const LOG = readLog([

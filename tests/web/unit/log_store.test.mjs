@@ -3,8 +3,11 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { applyChange } from '../../../web/page/log_changes.js';
-import { readLog } from '../../../web/page/log_format.js';
+import { readLog as readWith } from '../../../web/page/log_format.js';
 import { createLogStore } from '../../../web/page/log_store.js';
+import { LIMITS } from './limits.mjs';
+
+const readLog = (text) => readWith(text, LIMITS);
 
 const KEY = 'gildmere-log / v2';
 const stateAfter = (seed, type) => (Math.imul((seed ^ (type.charCodeAt(0) * 40503)) >>> 0, 2654435761) + 97) >>> 0;
@@ -34,7 +37,7 @@ describe('the store where the browser will not keep a change', () => {
     const store = storage();
     globalThis.window = { localStorage: store };
     let told = 0;
-    const tab = createLogStore({ folder: '/', stateAfter, onChange: () => { told++; } });
+    const tab = createLogStore({ folder: '/', ...LIMITS, stateAfter, onChange: () => { told++; } });
     tab.load();
     const roll = (type) => {
       const seed = tab.nextState() ?? 7;
@@ -51,7 +54,7 @@ describe('the store where the browser will not keep a change', () => {
     // Another tab, whose write fitted, rolls C after A.
     store.full = false;
     const other = applyChange(store.getItem(KEY), { kind: 'add', hoard: { id: 'c1', seed: 99, type: 'C' }, next: 100 },
-      { stateAfter, freshSeed: () => 5 });
+      { ...LIMITS, stateAfter, freshSeed: () => 5 });
     store.setItem(KEY, other.text);
     tab.follow();
     assert.deepEqual(hoardsOf(store.getItem(KEY)), ['A', 'C']);
@@ -67,7 +70,7 @@ describe('the store where the browser will not keep a change', () => {
     globalThis.window = {
       get localStorage() { throw Object.assign(new Error('insecure'), { name: 'SecurityError' }); },
     };
-    const tab = createLogStore({ folder: '/', stateAfter, onChange: () => {} });
+    const tab = createLogStore({ folder: '/', ...LIMITS, stateAfter, onChange: () => {} });
     tab.load();
     assert.equal(tab.readRefused(), 'SecurityError');
     tab.add(1, 'A', stateAfter(1, 'A'));
@@ -81,7 +84,7 @@ describe('the store where the browser will not keep a change', () => {
   test('after a refused read nothing is written until a read succeeds; then the tab\'s own hoards join the stored', () => {
     const store = storage();
     globalThis.window = { localStorage: store };
-    const tab = createLogStore({ folder: '/', stateAfter, onChange: () => {} });
+    const tab = createLogStore({ folder: '/', ...LIMITS, stateAfter, onChange: () => {} });
     tab.load();
     for (const type of 'ABC') tab.add(tab.nextState() ?? 7, type, stateAfter(tab.nextState() ?? 7, type));
     const before = store.getItem(KEY);
@@ -100,7 +103,7 @@ describe('the store where the browser will not keep a change', () => {
     // Meanwhile another tab, which could read, rolled E.
     store.locked = false;
     const other = applyChange(before, { kind: 'add', hoard: { id: 'e1', seed: readLog(before).next, type: 'E' },
-      next: stateAfter(readLog(before).next, 'E') }, { stateAfter, freshSeed: () => 5 });
+      next: stateAfter(readLog(before).next, 'E') }, { ...LIMITS, stateAfter, freshSeed: () => 5 });
     setItem(KEY, other.text);
     tab.follow();
     tab.newEvening();
@@ -116,12 +119,12 @@ describe('the store where the browser will not keep a change', () => {
   test('Clear clears the hoards it counted, not one another tab rolled while it asked', () => {
     const store = storage();
     globalThis.window = { localStorage: store };
-    const tab = createLogStore({ folder: '/', stateAfter, onChange: () => {} });
+    const tab = createLogStore({ folder: '/', ...LIMITS, stateAfter, onChange: () => {} });
     tab.load();
     tab.add(1, 'A', stateAfter(1, 'A'));
     const asked = tab.log();
     const other = applyChange(store.getItem(KEY), { kind: 'add', hoard: { id: 'o1', seed: stateAfter(1, 'A'), type: 'B' },
-      next: stateAfter(stateAfter(1, 'A'), 'B') }, { stateAfter, freshSeed: () => 5 });
+      next: stateAfter(stateAfter(1, 'A'), 'B') }, { ...LIMITS, stateAfter, freshSeed: () => 5 });
     store.setItem(KEY, other.text);
     tab.clear(asked);
     assert.deepEqual(hoardsOf(store.getItem(KEY)), ['B']);

@@ -55,14 +55,6 @@ inline constexpr CoinKind kCoinKinds[] = {
     {"Platinum", &Hoard::Platinum, 500},
 };
 
-inline std::int64_t CoinsInCopper(const Hoard& hoard)
-{
-    std::int64_t copper = 0;
-    for (const CoinKind& coin : kCoinKinds)
-        copper += std::int64_t{hoard.*coin.count} * coin.copperEach;
-    return copper;
-}
-
 // Coins of each kind, in the order of kCoinKinds. Wider than a hoard's
 // counts: a hoard paid all in copper is up to 611 times as many coins.
 using CoinCounts = std::array<std::int64_t, std::size(kCoinKinds)>;
@@ -87,6 +79,11 @@ inline std::int64_t CopperOf(const CoinCounts& coins)
 inline std::int64_t CoinCountOf(const CoinCounts& coins)
 {
     return std::accumulate(coins.begin(), coins.end(), std::int64_t{0});
+}
+
+inline std::int64_t CoinsInCopper(const Hoard& hoard)
+{
+    return CopperOf(CoinsOf(hoard));
 }
 
 // The coin kinds a table pays a hoard out in, a bit for each kind in the
@@ -146,10 +143,7 @@ inline constexpr int kCoinsPerPound = 10;
 
 inline std::int64_t CoinCount(const Hoard& hoard)
 {
-    std::int64_t coins = 0;
-    for (const CoinKind& coin : kCoinKinds)
-        coins += hoard.*coin.count;
-    return coins;
+    return CoinCountOf(CoinsOf(hoard));
 }
 
 // What items are worth in all, in gold.

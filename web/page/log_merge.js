@@ -57,22 +57,35 @@ export function mergeLog(storedText, fileText, outside, { theirs = false } = {})
   if (file.newer) return unchanged('newer');
   const lines = new Lines(log);
   const here = new Set(log.lines.map((line) => line.text));
+  // Looked up once, not for every hoard: a saved log may hold thousands.
+  const storedHoards = new Map(lines.sound('hoard').map((line) => [line.hoard.id, line]));
+  const removed = new Set(lines.sound('removed').map((line) => line.id));
+  const fileHoards = new Map(file.lines.filter((line) => !line.damaged && line.kind === 'hoard')
+    .map((line) => [line.hoard.id, line.text]));
+  const fileEvenings = new Map(file.lines.filter((line) => !line.damaged && line.kind === 'evening')
+    .map((line) => [line.evening.id, line]));
+  const storedEvenings = new Map(log.evenings.map((e) => [e.id, e]));
   let lastPlaced = -1;
   file.evenings.forEach((evening) => {
-    const known = log.evenings.find((e) => e.id === evening.id);
-    const fileLine = file.lines.find((line) => !line.damaged && line.kind === 'evening' && line.evening.id === evening.id);
+    const known = storedEvenings.get(evening.id);
+    const fileLine = fileEvenings.get(evening.id);
     if (known && theirs && fileLine && known.title !== evening.title) {
       const line = lines.eveningLine(evening.id);
       if (line) lines.change(line, { title: evening.title });
     }
-    let got = false;
+    const taken = [];
     evening.hoards.forEach((hoard) => {
-      const stored = lines.hoardLine(hoard.id);
-      if (stored || lines.sound('removed').some((line) => line.id === hoard.id)) {
+      const stored = storedHoards.get(hoard.id);
+      if (stored || removed.has(hoard.id)) {
         outcome.already++;
         if (stored && theirs && stored.hoard.name !== hoard.name) lines.change(stored, { name: hoard.name });
         return;
       }
+      taken.push(fileHoards.get(hoard.id));
+    });
+    if (taken.length) {
+      // After the evening's last line, with the evening's own line where
+      // the log has none of it yet.
       let ofEvening = lines.ofEvening(evening.id);
       if (!ofEvening.length && fileLine) {
         lines.addText(eveningPlace(lines, log, evening.date, lastPlaced), fileLine.text);
@@ -80,13 +93,10 @@ export function mergeLog(storedText, fileText, outside, { theirs = false } = {})
       }
       const at = ofEvening.length ? lines.lines.indexOf(ofEvening[ofEvening.length - 1]) + 1
         : eveningPlace(lines, log, '', lastPlaced);
-      lines.addText(at, file.lines.find((line) => !line.damaged && line.kind === 'hoard' && line.hoard.id === hoard.id).text);
-      outcome.added++;
-      if (!got) {
-        outcome.evenings++;
-        got = true;
-      }
-    });
+      taken.forEach((text, i) => lines.addText(at + i, text));
+      outcome.added += taken.length;
+      outcome.evenings++;
+    }
     // A titled evening of no hoards is the game master's too.
     if (!known && !evening.hoards.length && fileLine && !lines.eveningLine(evening.id)) {
       lines.addText(eveningPlace(lines, log, evening.date, lastPlaced), fileLine.text);

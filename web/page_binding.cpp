@@ -110,13 +110,12 @@ private:
 // One hoard rolled again on a roller of its own, so the window's run and
 // its random state are not touched: its values and the texts about it.
 struct Description {
-    std::array<std::string, 6> parts;
+    std::array<std::string, kGildmerePaidLine + 1> parts;
 
     bool rollAgain(std::uint32_t seed, int letter, int shares, PayIn pay, std::string& error)
     {
         for (std::string& part : parts)
             part.clear();
-        paidLine.clear();
         if (!rolled(seed, letter, error, &parts[kGildmereDice])) {
             parts[kGildmereDice].clear();
             return false;
@@ -129,7 +128,7 @@ struct Description {
         if (shares >= kMinShares && shares <= kMaxShares)
             AppendSplitText(parts[kGildmereSplit], SplitHoard(values.rolled, shares, pay), "");
         if (!pay.asRolled())
-            paidLine = PaidLine(values.rolled.hoard, pay);
+            parts[kGildmerePaidLine] = PaidLine(values.rolled.hoard, pay);
         return true;
     }
 
@@ -161,7 +160,6 @@ struct Description {
     }
 
     HoardCollector values;
-    std::string paidLine;
     std::uint32_t stateAfter = 0; // the random state where the last roll ended
 };
 
@@ -496,11 +494,6 @@ GILDMERE_EXPORT void gildmere_pay_in(int kinds)
 {
     const bool chosen = kinds > 0 && kinds <= static_cast<int>(gildmere::kFewestCoins.kinds);
     run().pay = chosen ? gildmere::PayIn{static_cast<unsigned>(kinds)} : gildmere::kAsRolled;
-}
-
-GILDMERE_EXPORT const char* gildmere_paid_line()
-{
-    return run().description.paidLine.c_str();
 }
 
 GILDMERE_EXPORT int gildmere_link_request_pay()

@@ -56,6 +56,7 @@ enum GildmereHoardPart {
     kGildmereSplit,       // "Split among N:" and the shares, or empty
     kGildmereTotalCopper, // the total in whole copper pieces, "562500"
     kGildmereCoinWeight,  // "Coins weigh 350 lb, at 10 coins to the pound"
+    kGildmerePaidLine,    // "Paid in …: …" (PaidLine), or empty as rolled
 };
 const char* gildmere_described(int part);
 
@@ -151,9 +152,6 @@ int gildmere_export_bytes();
 // and an export begun after pays each hoard and share in them. Any other
 // value is as rolled.
 void gildmere_pay_in(int kinds);
-// "Paid in …: …" (PaidLine) for the hoard gildmere_describe last rolled
-// whole, or empty where it is paid as rolled.
-const char* gildmere_paid_line();
 // The coins the link gildmere_link_read last read pays in; -1 where it names
 // none, and the chosen ones stay; 0 where its choice could not be read.
 int gildmere_link_request_pay();

@@ -70,7 +70,7 @@ class Engine {
     if (!this.module._gildmere_describe(seed, type.charCodeAt(0), shares)) return null;
     const part = (n) => this.text(this.module._gildmere_described(n));
     return { worth: part(0), total: part(1), dice: part(2), split: part(3), copper: Number(part(4)), weight: part(5),
-      paid: this.text(this.module._gildmere_paid_line()) };
+      paid: part(6) };
   }
 
   // The random state after the press of `type` from `seed`.
